@@ -1,0 +1,52 @@
+#include "AppPaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace horlane::platform {
+
+QString AppDirectory()
+{
+    QString dir = QCoreApplication::applicationDirPath();
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    return dir;
+}
+
+QString findFileIgnoringCase(const QString &dir, const QString &name)
+{
+    QDir d(dir);
+    const QString exact = d.filePath(name);
+    if (QFileInfo::exists(exact))
+        return exact;
+    const QStringList entries = d.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &e : entries) {
+        if (e.compare(name, Qt::CaseInsensitive) == 0)
+            return d.filePath(e);
+    }
+    return exact;
+}
+
+QString settingsFilePath(const QString &appDirectory, const QString &userConfigDirectory)
+{
+    const QString beside = findFileIgnoringCase(appDirectory, QString::fromLatin1(kSettingsFileName));
+    const QFileInfo file(beside);
+    if (file.exists()) {
+        if (file.isWritable() && QFileInfo(appDirectory).isWritable())
+            return beside;
+    } else if (QFileInfo(appDirectory).isWritable()) {
+        return beside;
+    }
+    QDir().mkpath(userConfigDirectory);
+    return findFileIgnoringCase(userConfigDirectory, QString::fromLatin1(kSettingsFileName));
+}
+
+QString settingsFilePath()
+{
+    return settingsFilePath(AppDirectory(),
+                            QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+}
+
+} // namespace horlane::platform

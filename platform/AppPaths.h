@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace horlane::platform {
+
+// The folder that holds the program, ending in a separator.
+QString AppDirectory();
+
+// Where Horlane.ini lives: beside the program when that file (in any letter case) or its
+// folder is writable, else in the user's configuration folder.
+QString settingsFilePath(const QString &appDirectory, const QString &userConfigDirectory);
+QString settingsFilePath();
+
+// A file of `dir` whose name matches `name` regardless of letter case, or dir + name.
+QString findFileIgnoringCase(const QString &dir, const QString &name);
+
+inline constexpr char kSettingsFileName[] = "Horlane.ini";
+
+} // namespace horlane::platform

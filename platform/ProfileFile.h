@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace horlane::platform {
+
+enum class ProfileEncoding { Cp932, Utf16Le };
+
+// One profile (INI) file held in memory. Reading and writing follow the Windows profile
+// functions, so the same file moves between Windows and us unchanged; a write keeps every
+// line it does not change byte for byte.
+class ProfileDocument {
+public:
+    ProfileDocument() = default;
+
+    // Bytes as found on disk: CP932, or UTF-16LE when they start with its byte-order mark.
+    static ProfileDocument fromBytes(const QByteArray &bytes);
+
+    // The value of key in section, or "" when the section, the key or the value is missing.
+    QString value(const QString &section, const QString &key) const;
+
+    // Replaces the key's value in place, or adds the key (and the section) as Windows does.
+    // A value that reading would change is written in double quotes so it reads back as given.
+    void setValue(const QString &section, const QString &key, const QString &value);
+
+    // CP932 unless some text can't be held in it; then the whole file is UTF-16LE with a BOM.
+    QByteArray toBytes() const;
+    ProfileEncoding encoding() const;
+
+private:
+    struct Line;
+    std::vector<Line> m_lines;
+    ProfileEncoding m_sourceEncoding = ProfileEncoding::Cp932;
+    bool m_endsWithNewline = true;
+};
+
+// Reads a whole file. Returns false when it can't be opened; a missing file gives an empty doc.
+bool loadProfile(const QString &path, ProfileDocument *doc);
+
+// Writes the document to a temporary file beside path, flushes it to disk and renames it
+// over path, so a failed save leaves the previous file whole. On failure returns false and
+// sets *error to a one-line reason.
+bool saveProfileAtomically(const QString &path, const ProfileDocument &doc, QString *error);
+
+// One value, as GetPrivateProfileString does (no cut at 254 bytes).
+QString readProfileString(const QString &path, const QString &section, const QString &key);
+// One value, as WritePrivateProfileString does; non-zero on success.
+int writeProfileString(const QString &path, const QString &section, const QString &key,
+                       const QString &value);
+
+} // namespace horlane::platform

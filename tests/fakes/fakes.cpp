@@ -1,0 +1,5 @@
+// Header-only fakes; this file gives the library something to build.
+#include "FakeClock.h"
+#include "FakeHelpViewer.h"
+#include "FakeInstanceLock.h"
+#include "FakeMessageBoxes.h"
