@@ -1,1 +1,46 @@
-int main() { return 0; }
+#include "core/ClockApp.h"
+#include "core/SignalBridge.h"
+#include "platform/AppPaths.h"
+#include "shell/Layout.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QIcon>
+
+using namespace horlane;
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Horlane"));
+    QApplication::setOrganizationName(QString());
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/horlane/horlane.svg")));
+    // The clock hides into the notification area; closing windows never ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QFont::insertSubstitution(QString::fromUtf16(shell::kUiFontFamily), QStringLiteral("IPAPGothic"));
+
+    platform::SystemClock clock;
+    platform::QtMessageBoxes boxes;
+    platform::DesktopHelpViewer help;
+    platform::LockFileInstanceLock lock;
+
+    core::Services services;
+    services.clock = &clock;
+    services.boxes = &boxes;
+    services.help = &help;
+    services.lock = &lock;
+    services.appDirectory = platform::AppDirectory();
+    services.settingsPath = platform::settingsFilePath();
+
+    core::ClockApp clockApp(services);
+    if (clockApp.start() == core::ClockApp::StartResult::Refused)
+        return 0;
+
+    // The log-on ending, or being told to stop, saves exactly as the exit item does.
+    core::SignalBridge stopSignals;
+    QObject::connect(&stopSignals, &core::SignalBridge::endRequested, &clockApp, &core::ClockApp::exit);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &clockApp,
+                     [&clockApp](QSessionManager &) { clockApp.exit(); });
+
+    return QApplication::exec();
+}

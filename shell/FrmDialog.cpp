@@ -1,0 +1,88 @@
+#include "FrmDialog.h"
+
+#include "Layout.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QPixmap>
+
+namespace horlane::shell {
+
+namespace {
+constexpr char16_t kCaption[] = u"Horlane";
+constexpr char16_t kTitle[] = u"【Horlane】";
+constexpr char16_t kThanks[] = u"Horlane をダウンロードして頂きありがとうございます。";
+constexpr char16_t kSeeHelp[] = u"詳しい使い方はヘルプを参照してください。";
+constexpr char16_t kReadHelp[] = u"すぐにヘルプファイルを読む";
+constexpr char16_t kAuthorship[] = u"Horlane — 作者: Horlane 開発チーム";
+
+template <typename T> T *make(QWidget *parent, const char *name)
+{
+    auto *w = new T(parent);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+} // namespace
+
+FrmDialog::FrmDialog(QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmDialog"));
+    setWindowTitle(QString::fromUtf16(kCaption));
+    setWindowIcon(QIcon(QStringLiteral(":/horlane/horlane.svg")));
+    setFixedSize(platform::twipsToPixels(5160), platform::twipsToPixels(3060));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    Image2 = make<QLabel>(this, "Image2");
+    Image2->setPixmap(QPixmap(QStringLiteral(":/horlane/banner.jpg")));
+    placeTwips(Image2, 0, 0, 1110, 3375);
+
+    Frame1 = make<QFrame>(this, "Frame1");
+    placeTwips(Frame1, 960, -120, 5415, 3255);
+    Frame1->setAutoFillBackground(true);
+    QPalette p = Frame1->palette();
+    p.setColor(QPalette::Window, p.color(QPalette::Base));
+    Frame1->setPalette(p);
+
+    Image1 = make<QLabel>(Frame1, "Image1");
+    Image1->setPixmap(QIcon(QStringLiteral(":/horlane/horlane.svg")).pixmap(32, 32));
+    Image1->setToolTip(QString::fromUtf16(kAuthorship));
+    placeTwips(Image1, 360, 360, 480, 480);
+
+    Label1 = make<QLabel>(Frame1, "Label1");
+    Label1->setText(QString::fromUtf16(kTitle));
+    placeTwips(Label1, 1080, 600, 975, 255);
+    Label2 = make<QLabel>(Frame1, "Label2");
+    Label2->setText(QString::fromUtf16(kThanks));
+    Label2->setWordWrap(true);
+    placeTwips(Label2, 360, 960, 3255, 495);
+    Label3 = make<QLabel>(Frame1, "Label3");
+    Label3->setText(QString::fromUtf16(kSeeHelp));
+    placeTwips(Label3, 360, 1440, 3375, 255);
+    chkHelp = make<QCheckBox>(Frame1, "chkHelp");
+    chkHelp->setText(QString::fromUtf16(kReadHelp));
+    placeTwips(chkHelp, 600, 1800, 2775, 255);
+    cmdOK = make<QPushButton>(Frame1, "cmdOK");
+    cmdOK->setText(QStringLiteral("OK"));
+    cmdOK->setDefault(true);
+    placeTwips(cmdOK, 2880, 2640, 1215, 375);
+    connect(cmdOK, &QPushButton::clicked, this, &FrmDialog::okClicked);
+}
+
+void FrmDialog::closeEvent(QCloseEvent *e)
+{
+    if (!m_closingSent) {
+        m_closingSent = true;
+        emit closing();
+    }
+    QDialog::closeEvent(e);
+}
+
+void FrmDialog::done(int r)
+{
+    // Escape and accept end here without a close event; they close the dialog all the same.
+    QDialog::done(r);
+    close();
+}
+
+} // namespace horlane::shell

@@ -1,0 +1,209 @@
+#include "FrmMain.h"
+
+#include "Layout.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+namespace horlane::shell {
+
+namespace {
+constexpr char16_t kLocalHeading[] = u"現地時間";
+constexpr char16_t kMenuCaption[] = u"設定(&S)";
+constexpr char16_t kOptionItem[] = u"環境設定(&O)...";
+constexpr char16_t kHelpItem[] = u"Horlane のヘルプ(&H)...";
+constexpr char16_t kOpenItem[] = u"元の大きさに戻す(&M)";
+constexpr char16_t kCloseItem[] = u"タスクトレイに収納(&C)";
+constexpr char16_t kExitItem[] = u"終了(&X)";
+
+QLabel *makeLabel(QWidget *parent, const char *name, int left, int top, int width, int height,
+                  const QColor &colour)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    placeTwips(l, left, top, width, height);
+    setTextColour(l, colour);
+    // Presses fall through to the window, so dragging works anywhere on it.
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return l;
+}
+
+QLabel *makeClockLine(QWidget *parent, const char *name, int top)
+{
+    QLabel *l = makeLabel(parent, name, 45, top, 2535, 255, kTextGrey);
+    l->setFrameStyle(QFrame::Box | QFrame::Plain);
+    l->setLineWidth(1);
+    l->setAlignment(Qt::AlignCenter);
+    QFont f(QString::fromUtf16(kUiFontFamily));
+    f.setPointSizeF(9.75);
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+QAction *makeItem(QMenu *menu, const char *name, const char16_t *caption, const QKeySequence &key)
+{
+    auto *a = new QAction(QString::fromUtf16(caption), menu);
+    a->setObjectName(QLatin1String(name));
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::WindowShortcut);
+    menu->addAction(a);
+    return a;
+}
+} // namespace
+
+FrmMain::FrmMain(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QString());
+    QFont f(QString::fromUtf16(kUiFontFamily));
+    f.setPointSize(9);
+    setFont(f);
+
+    lblWhere = makeLabel(this, "lblWhere", 45, 30, 735, 210, kCaptionRed);
+    lblWhere->setText(QString::fromUtf16(kLocalHeading));
+    lblDateShow = makeClockLine(this, "lblDateShow", 240);
+    lblWhereElse = makeLabel(this, "lblWhereElse", 45, 555, 2535, 210, kCaptionRed);
+    lblDateWorld = makeClockLine(this, "lblDateWorld", 780);
+
+    tmrDateTime = new QTimer(this);
+    tmrDateTime->setObjectName(QStringLiteral("tmrDateTime"));
+    tmrDateTime->setInterval(150);
+
+    mnuSet = new QMenu(QString::fromUtf16(kMenuCaption), this);
+    mnuSet->setObjectName(QStringLiteral("mnuSet"));
+    mnuOptionItem = makeItem(mnuSet, "mnuOptionItem", kOptionItem, QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuHelpItem = makeItem(mnuSet, "mnuHelpItem", kHelpItem, QKeySequence(Qt::CTRL | Qt::Key_H));
+    mnuOpenItem = makeItem(mnuSet, "mnuOpenItem", kOpenItem, QKeySequence(Qt::CTRL | Qt::Key_M));
+    mnuCloseItem = makeItem(mnuSet, "mnuCloseItem", kCloseItem, QKeySequence(Qt::CTRL | Qt::Key_C));
+    mnuExitItem = makeItem(mnuSet, "mnuExitItem", kExitItem, QKeySequence(Qt::CTRL | Qt::Key_X));
+    mnuOpenItem->setVisible(false);
+    // The same shortcuts work while the clock window has the focus.
+    addActions(mnuSet->actions());
+
+    // The design size until start-up sets the real one.
+    m_left = 6150;
+    m_top = 5100;
+    m_width = 2610;
+    m_height = 1080;
+    applyPlace();
+    applySize();
+}
+
+void FrmMain::setTopTwips(int v)
+{
+    m_top = v;
+    applyPlace();
+}
+void FrmMain::setLeftTwips(int v)
+{
+    m_left = v;
+    applyPlace();
+}
+void FrmMain::setHeightTwips(int v)
+{
+    m_height = v;
+    applySize();
+}
+void FrmMain::setWidthTwips(int v)
+{
+    m_width = v;
+    applySize();
+}
+
+void FrmMain::applyPlace()
+{
+    m_placedAt = QPoint(platform::twipsToPixels(m_left), platform::twipsToPixels(m_top));
+    move(m_placedAt);
+}
+
+void FrmMain::applySize()
+{
+    // A zero size from a damaged file leaves the window as small as the screen allows.
+    setFixedSize(std::max(1, platform::twipsToPixels(m_width)),
+                 std::max(1, platform::twipsToPixels(m_height)));
+}
+
+void FrmMain::moveEvent(QMoveEvent *e)
+{
+    QWidget::moveEvent(e);
+    // Only a move we did not make ourselves (a drag, the window manager) changes the twips.
+    const QPoint p = pos();
+    if (p.x() != m_placedAt.x()) {
+        m_left = platform::pixelsToTwips(p.x());
+        m_placedAt.setX(p.x());
+    }
+    if (p.y() != m_placedAt.y()) {
+        m_top = platform::pixelsToTwips(p.y());
+        m_placedAt.setY(p.y());
+    }
+}
+
+void FrmMain::setPicture(const QPixmap &picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void FrmMain::setTopMost(bool on)
+{
+    if (on == isTopMost())
+        return;
+    const bool wasVisible = isVisible();
+    // Changing flags re-creates the native window; keep its place and size.
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    applyPlace();
+    applySize();
+    if (wasVisible)
+        show();
+}
+
+bool FrmMain::isTopMost() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+void FrmMain::popupMenu(const QPoint &globalPos) { mnuSet->popup(globalPos); }
+
+void FrmMain::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::RightButton) {
+        popupMenu(e->globalPosition().toPoint());
+    } else if (e->button() == Qt::LeftButton) {
+        // Let the window manager move us; without one, follow the mouse ourselves.
+        m_manualDrag = !(windowHandle() && windowHandle()->startSystemMove());
+        m_dragOffset = e->globalPosition().toPoint() - frameGeometry().topLeft();
+    }
+}
+
+void FrmMain::mouseMoveEvent(QMouseEvent *e)
+{
+    if (m_manualDrag && (e->buttons() & Qt::LeftButton))
+        move(e->globalPosition().toPoint() - m_dragOffset);
+}
+
+void FrmMain::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton)
+        m_manualDrag = false;
+}
+
+void FrmMain::closeEvent(QCloseEvent *e)
+{
+    if (m_closeAllowed)
+        e->accept();
+    else
+        e->ignore();
+}
+
+void FrmMain::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (!m_picture.isNull())
+        p.drawPixmap(0, 0, m_picture);
+    // The thin fixed frame.
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+} // namespace horlane::shell

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/Twips.h"
+
+#include <QColor>
+#include <QWidget>
+
+namespace horlane::shell {
+
+// Places a child control where the form's design puts it, given in twips.
+inline void placeTwips(QWidget *w, int left, int top, int width, int height)
+{
+    using platform::twipsToPixels;
+    w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
+                   twipsToPixels(height));
+}
+
+inline void setTextColour(QWidget *w, const QColor &c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, c);
+    p.setColor(QPalette::Text, c);
+    p.setColor(QPalette::ButtonText, c);
+    w->setPalette(p);
+}
+
+inline const QColor kCaptionRed{192, 0, 0};
+inline const QColor kTextGrey{64, 64, 64};
+inline const QColor kNoteGrey{128, 128, 128};
+
+// The Japanese UI font; the build registers a substitute where it is not installed.
+inline constexpr char16_t kUiFontFamily[] = u"ＭＳ Ｐゴシック";
+
+} // namespace horlane::shell
