@@ -31,10 +31,23 @@ public:
     ProfileEncoding encoding() const;
 
 private:
-    struct Line;
+    struct Line {
+        QString text;        // without its line end
+        QString lineEnd;     // "\r\n", "\n", "\r", or "" on a last line that has none
+        QByteArray raw;      // text and line end as read, in the source encoding
+        bool edited = false; // raw is stale; encode text and line end instead
+    };
+    struct Section {
+        qsizetype header = -1; // index of the [name] line, -1 when missing
+        qsizetype end = 0;     // index of the next section's header, or the line count
+    };
+
+    Section findSection(QStringView name) const;
+    qsizetype findKey(const Section &section, QStringView key) const;
+    void ensureLineEnd(qsizetype index);
+
     std::vector<Line> m_lines;
     ProfileEncoding m_sourceEncoding = ProfileEncoding::Cp932;
-    bool m_endsWithNewline = true;
 };
 
 // Reads a whole file. Returns false when it can't be opened; a missing file gives an empty doc.

@@ -1,0 +1,305 @@
+#include "platform/ProfileFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace horlane::platform;
+
+namespace {
+
+// CP932 bytes. ソ, 表, ゾ and 纊 end in 0x5C, 0x5D or an ASCII letter as their trail byte.
+const QByteArray SO("\x83\x5c", 2);     // ソ
+const QByteArray HYO("\x95\x5c", 2);    // 表
+const QByteArray ZO("\x83\x5d", 2);     // ゾ
+const QByteArray KANA_A("\x83\x41", 2); // ア; ヂ is 0x83 0x61
+const QByteArray NEC_KO("\xed\x40", 2); // 纊, also coded 0xFA 0x5C; iconv writes the latter
+
+const QByteArray BOM("\xff\xfe", 2);
+
+QByteArray utf16(const QString &text) {
+    QByteArray out = BOM;
+    for (const QChar c : text) {
+        out.append(char(c.unicode() & 0xff));
+        out.append(char(c.unicode() >> 8));
+    }
+    return out;
+}
+
+QByteArray bytes(const char *text) {
+    return QByteArray(text);
+}
+
+void readRow(const char *name, const QByteArray &file, const QString &section, const QString &key,
+             const QString &expected) {
+    QTest::newRow(name) << file << section << key << false << expected << QByteArray();
+}
+
+void writeRow(const char *name, const QByteArray &file, const QString &section, const QString &key,
+              const QString &value, const QByteArray &expected) {
+    QTest::newRow(name) << file << section << key << true << value << expected;
+}
+
+QStringList fileNames(const QString &dir) {
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+QByteArray contents(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+bool writeFile(const QString &path, const QByteArray &data) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+} // namespace
+
+class TstProfileFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readAndWrite_data();
+    void readAndWrite();
+    void anySingleLineTextRoundTrips();
+    void fileFunctions();
+    void failedSaveKeepsOldFile_data();
+    void failedSaveKeepsOldFile();
+};
+
+void TstProfileFile::readAndWrite_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<QString>("value"); // read: expected; write: the value set
+    QTest::addColumn<QByteArray>("after");
+
+    const QString A = QStringLiteral("A");
+    const QString k = QStringLiteral("k");
+    const QByteArray ak = bytes("[A]\r\nk=v\r\n");
+
+    readRow("missing file", QByteArray(), A, k, "");
+    readRow("missing section", ak, "B", k, "");
+    readRow("missing key", ak, A, "j", "");
+    readRow("empty value", bytes("[A]\r\nk=\r\nj=1\r\n"), A, k, "");
+    readRow("line without = is no key", bytes("[A]\r\nk\r\nk=1\r\n"), A, k, "1");
+    readRow("names ignore letter case", bytes("[SeC]\r\nKeY=v\r\n"), "sEc", "kEy", "v");
+    readRow("blanks and tabs trimmed", bytes(" \t[ \tA\t ]\t \r\n\t k \t= \t a  b \t\r\n"), A, k,
+            "a  b");
+    readRow("double quotes removed", bytes("[A]\r\nk= \"  x \" \r\n"), A, k, "  x ");
+    readRow("single quotes removed", bytes("[A]\r\nk='y'\r\n"), A, k, "y");
+    readRow("unmatched quotes kept", bytes("[A]\r\nk=\"x'\r\n"), A, k, "\"x'");
+    readRow("lone quote kept", bytes("[A]\r\nk=\"\r\n"), A, k, "\"");
+    readRow("inner quotes kept", bytes("[A]\r\nk=a\"b\"\r\n"), A, k, "a\"b\"");
+    readRow("no comment syntax", bytes("[A]\r\n;k=v ;c\r\n"), A, ";k", "v ;c");
+    readRow("value holds =", bytes("[A]\r\nk=a=b\r\n"), A, k, "a=b");
+    readRow("key before any section", bytes("k=v\r\n[A]\r\n"), A, k, "");
+    readRow("duplicate section: first read", bytes("[A]\r\nk=1\r\n[B]\r\n[a]\r\nk=2\r\n"), A, k,
+            "1");
+    readRow("duplicate section: later ignored", bytes("[A]\r\nk=1\r\n[B]\r\n[a]\r\nj=2\r\n"), A,
+            "j", "");
+    readRow("duplicate key: first wins", bytes("[A]\r\nk=1\r\nK=2\r\n"), A, k, "1");
+    readRow("LF lines", bytes("[A]\nk=1\n"), A, k, "1");
+    readRow("CR lines", bytes("[A]\rk=1\r"), A, k, "1");
+    readRow("no final newline", bytes("[A]\r\nx=0\nk=1"), A, k, "1");
+    readRow("header ends at last ]", bytes("[a]b] \r\nk=v\r\n"), "a]b", k, "v");
+    readRow("text after ]", bytes("[A] x\r\nk=v"), A, k, "v");
+    readRow("Shift-JIS names and value", "[" + SO + HYO + "]\r\n" + HYO + "=" + SO + "\r\n",
+            QStringLiteral("ソ表"), QStringLiteral("表"), QStringLiteral("ソ"));
+    readRow("0x5D trail byte after header", "[A]" + ZO + "\r\nk=v\r\n", A, k, "v");
+    readRow("0x5D trail byte is no header", "[A]\r\n[x" + ZO + "\r\nk=v\r\n", A, k, "v");
+    readRow("trail byte not case-folded", "[A]\r\n" + KANA_A + "=1\r\n", A, QStringLiteral("ヂ"),
+            "");
+    readRow("UTF-16LE file", utf16(QStringLiteral("[A]\r\nk= 𠮷 \r\n")), A, k,
+            QStringLiteral("𠮷"));
+
+    writeRow("first write creates the file", QByteArray(), "Sec", "key", "value",
+             bytes("[Sec]\r\nkey=value\r\n"));
+    writeRow("new section at end", bytes("[A]\r\nk=1\r\n"), "B", "j", "2",
+             bytes("[A]\r\nk=1\r\n[B]\r\nj=2\r\n"));
+    writeRow("new section after missing newline", bytes("[A]\nk=1"), "B", "j", "2",
+             bytes("[A]\nk=1\r\n[B]\r\nj=2\r\n"));
+    writeRow("new section after trailing comment", bytes("[A]\r\nk=1\r\n\r\n; end\r\n"), "B", "j",
+             "2", bytes("[A]\r\nk=1\r\n\r\n; end\r\n[B]\r\nj=2\r\n"));
+    writeRow("new key after last key", bytes("[A]\r\nk=1\r\n\r\n; c\r\n[B]\r\nk=2\r\n"), A, "j",
+             "3", bytes("[A]\r\nk=1\r\nj=3\r\n\r\n; c\r\n[B]\r\nk=2\r\n"));
+    writeRow("new key in section without keys", bytes("[A]\r\n; c\r\n[B]\r\n"), A, "j", "3",
+             bytes("[A]\r\nj=3\r\n; c\r\n[B]\r\n"));
+    writeRow("new key after unterminated last line", bytes("[A]\nk=1"), A, "j", "2",
+             bytes("[A]\nk=1\r\nj=2\r\n"));
+    writeRow("replace keeps place and spelling", bytes("; top\n[a]\n  KEY \t= old \n x = y\n"), A,
+             "key", "new", bytes("; top\n[a]\n  KEY \t=new\r\n x = y\n"));
+    writeRow("replace with empty", bytes("[A]\r\nk=1\r\nj=2\r\n"), A, k, "",
+             bytes("[A]\r\nk=\r\nj=2\r\n"));
+    writeRow("same value keeps bytes", bytes("[A]\nk =  'v'\n"), A, k, "v",
+             bytes("[A]\nk =  'v'\n"));
+    writeRow("duplicate section: first replaced", bytes("[A]\r\nk=1\r\n[A]\r\nk=2\r\n"), A, k, "3",
+             bytes("[A]\r\nk=3\r\n[A]\r\nk=2\r\n"));
+    writeRow("duplicate section: new key in first", bytes("[A]\r\nk=1\r\n[A]\r\nk=2\r\n"), A, "j",
+             "3", bytes("[A]\r\nk=1\r\nj=3\r\n[A]\r\nk=2\r\n"));
+    writeRow("duplicate key: first replaced", bytes("[A]\r\nk=1\r\nk=2\r\n"), A, k, "3",
+             bytes("[A]\r\nk=3\r\nk=2\r\n"));
+    writeRow("CR file", bytes("[A]\rk=1\r"), A, "j", "2", bytes("[A]\rk=1\rj=2\r\n"));
+    writeRow("name case kept", bytes("[Sec]\r\nKey=1"), "sEC", "kEY", "2",
+             bytes("[Sec]\r\nKey=2\r\n"));
+    writeRow("Shift-JIS new section", QByteArray(), QStringLiteral("ソ表"), QStringLiteral("表"),
+             QStringLiteral("ソ"), "[" + SO + HYO + "]\r\n" + HYO + "=" + SO + "\r\n");
+    writeRow("Shift-JIS replace", "[" + SO + HYO + "]\r\n" + HYO + "=a\r\n", QStringLiteral("ソ表"),
+             QStringLiteral("表"), QStringLiteral("ゾ"),
+             "[" + SO + HYO + "]\r\n" + HYO + "=" + ZO + "\r\n");
+    writeRow("untouched CP932 bytes kept", "[A]\r\nx=" + NEC_KO + "\r\n", A, k, "1",
+             "[A]\r\nx=" + NEC_KO + "\r\nk=1\r\n");
+    writeRow("UTF-16LE stays UTF-16LE", utf16(QStringLiteral("[A]\nk=1\n; 😀\n")), A, "j",
+             QStringLiteral("ソ"), utf16(QStringLiteral("[A]\nk=1\nj=ソ\r\n; 😀\n")));
+    writeRow("emoji turns file UTF-16LE", bytes("[A]\r\nk=1\r\n;c\n"), A, k, QStringLiteral("😀"),
+             utf16(QStringLiteral("[A]\r\nk=😀\r\n;c\n")));
+    writeRow("rare kanji turns file UTF-16LE", QByteArray(), A, k, QStringLiteral("𠮷"),
+             utf16(QStringLiteral("[A]\r\nk=𠮷\r\n")));
+    writeRow("yen sign turns file UTF-16LE", QByteArray(), A, k, QStringLiteral("¥1"),
+             utf16(QStringLiteral("[A]\r\nk=¥1\r\n")));
+    writeRow("leading blank quoted", QByteArray(), A, k, " x", bytes("[A]\r\nk=\" x\"\r\n"));
+    writeRow("trailing tab quoted", QByteArray(), A, k, "x\t", bytes("[A]\r\nk=\"x\t\"\r\n"));
+    writeRow("enclosing single quotes quoted", QByteArray(), A, k, "'x'",
+             bytes("[A]\r\nk=\"'x'\"\r\n"));
+    writeRow("enclosing double quotes quoted", QByteArray(), A, k, "\"\"",
+             bytes("[A]\r\nk=\"\"\"\"\r\n"));
+    writeRow("lone quote plain", QByteArray(), A, k, "\"", bytes("[A]\r\nk=\"\r\n"));
+    writeRow("inner blanks and marks plain", QByteArray(), A, k, "a b=c[d];",
+             bytes("[A]\r\nk=a b=c[d];\r\n"));
+
+    QString longValue;
+    QByteArray longBytes;
+    for (int i = 0; i < 300; ++i) {
+        longValue += QStringLiteral("表x");
+        longBytes += HYO + "x";
+    }
+    writeRow("long value whole", QByteArray(), A, k, longValue, "[A]\r\nk=" + longBytes + "\r\n");
+}
+
+void TstProfileFile::readAndWrite() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(bool, write);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, after);
+
+    ProfileDocument doc = ProfileDocument::fromBytes(file);
+    if (!write) {
+        QCOMPARE(doc.value(section, key), value);
+        return;
+    }
+    doc.setValue(section, key, value);
+    QCOMPARE(doc.toBytes(), after);
+    QCOMPARE(doc.encoding(),
+             after.startsWith(BOM) ? ProfileEncoding::Utf16Le : ProfileEncoding::Cp932);
+    QCOMPARE(ProfileDocument::fromBytes(after).value(section, key), value);
+}
+
+void TstProfileFile::anySingleLineTextRoundTrips() {
+    // The first pieces fit CP932; the rest force a UTF-16LE file.
+    const QStringList pieces = {
+        " ", "\t", "\"", "'",  "=",  "[", "]",      ";", "#",  "\\", "a",
+        "Z", "0",  "ソ", "表", "ゾ", "ｱ", "日本語", "😀", "𠮷", "¥",
+    };
+    const qsizetype cp932Pieces = pieces.size() - 3;
+    const QByteArray existing("[A]\r\nk = old\r\n; c\r\n[B]\r\nk=b");
+
+    QRandomGenerator rng(20240611);
+    for (int i = 0; i < 400; ++i) {
+        const qsizetype pool = i % 4 < 3 ? cp932Pieces : pieces.size();
+        QString text;
+        for (int n = rng.bounded(10); n > 0; --n)
+            text += pieces[rng.bounded(pool)];
+
+        ProfileDocument doc = ProfileDocument::fromBytes(i % 2 ? existing : QByteArray());
+        doc.setValue("A", "k", text);
+        const ProfileDocument back = ProfileDocument::fromBytes(doc.toBytes());
+        QCOMPARE(back.value("A", "k"), text);
+        QCOMPARE(back.value("B", "k"), QString(i % 2 ? "b" : ""));
+    }
+}
+
+void TstProfileFile::fileFunctions() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("horlane.ini");
+
+    ProfileDocument doc = ProfileDocument::fromBytes("[X]\r\nx=1\r\n");
+    QVERIFY(loadProfile(path, &doc));
+    QCOMPARE(doc.toBytes(), QByteArray());
+    QVERIFY(!loadProfile(dir.path(), &doc));
+    QCOMPARE(readProfileString(path, "Sec", "key"), QString());
+
+    QCOMPARE(writeProfileString(path, "Sec", "key", "value"), 1);
+    QCOMPARE(contents(path), QByteArray("[Sec]\r\nkey=value\r\n"));
+    QCOMPARE(writeProfileString(path, "Sec", "key", " two "), 1);
+    QCOMPARE(readProfileString(path, "sec", "KEY"), QString(" two "));
+    QCOMPARE(fileNames(dir.path()), QStringList{"horlane.ini"});
+    QCOMPARE(writeProfileString(dir.path(), "Sec", "key", "value"), 0);
+}
+
+enum class SaveFault { TargetIsFolder, ParentIsFile, WriteFails };
+
+void TstProfileFile::failedSaveKeepsOldFile_data() {
+    QTest::addColumn<SaveFault>("fault");
+    QTest::newRow("target is a folder") << SaveFault::TargetIsFolder;
+    QTest::newRow("parent is a file") << SaveFault::ParentIsFile;
+    QTest::newRow("write fails midway") << SaveFault::WriteFails;
+}
+
+void TstProfileFile::failedSaveKeepsOldFile() {
+    QFETCH(SaveFault, fault);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray old("[A]\r\nk=old\r\n");
+    QString path = dir.filePath("horlane.ini");
+    QString oldFile = path;
+    switch (fault) {
+    case SaveFault::TargetIsFolder:
+        QVERIFY(QDir(dir.path()).mkdir("horlane.ini"));
+        oldFile = path + "/inside.ini";
+        break;
+    case SaveFault::ParentIsFile:
+        path = oldFile + "/horlane.ini";
+        break;
+    case SaveFault::WriteFails:
+        break;
+    }
+    QVERIFY(writeFile(oldFile, old));
+    const QStringList namesBefore = fileNames(dir.path());
+
+    // Large enough to pass any write buffer, so the file size limit is really hit.
+    ProfileDocument doc = ProfileDocument::fromBytes(old);
+    doc.setValue("A", "k", QString(256 * 1024, u'n'));
+
+    rlimit saved{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    if (fault == SaveFault::WriteFails) {
+        // Root ignores permissions but not the file size limit.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 4096;
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+    }
+    QString error;
+    const bool saved_ok = saveProfileAtomically(path, doc, &error);
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &saved) == 0);
+
+    QVERIFY(!saved_ok);
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!error.contains(u'\n'));
+    QCOMPARE(contents(oldFile), old);
+    QCOMPARE(fileNames(dir.path()), namesBefore);
+}
+
+QTEST_GUILESS_MAIN(TstProfileFile)
+#include "tst_profilefile.moc"
