@@ -9,15 +9,15 @@
 
 using namespace horlane;
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Horlane"));
     QApplication::setOrganizationName(QString());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/horlane/horlane.svg")));
     // The clock hides into the notification area; closing windows never ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
-    QFont::insertSubstitution(QString::fromUtf16(shell::kUiFontFamily), QStringLiteral("IPAPGothic"));
+    QFont::insertSubstitution(QString::fromUtf16(shell::kUiFontFamily),
+                              QStringLiteral("IPAPGothic"));
 
     platform::SystemClock clock;
     platform::QtMessageBoxes boxes;
@@ -38,7 +38,8 @@ int main(int argc, char *argv[])
 
     // The log-on ending, or being told to stop, saves exactly as the exit item does.
     core::SignalBridge stopSignals;
-    QObject::connect(&stopSignals, &core::SignalBridge::endRequested, &clockApp, &core::ClockApp::exit);
+    QObject::connect(&stopSignals, &core::SignalBridge::endRequested, &clockApp,
+                     &core::ClockApp::exit);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &clockApp,
                      [&clockApp](QSessionManager &) { clockApp.exit(); });
 

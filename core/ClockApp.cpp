@@ -39,16 +39,21 @@ constexpr char16_t kHelpMissing[] = u"ヘルプファイルが見つかりませ
 constexpr char16_t kHelpNoViewer[] = u"ヘルプを表示するプログラムが見つかりません。\r\n\r\n%1";
 constexpr char kHelpFile[] = "horlane.html";
 
-QString text(const char16_t *s) { return QString::fromUtf16(s); }
+QString text(const char16_t *s) {
+    return QString::fromUtf16(s);
+}
 
-clock::DateTime toDateTime(std::chrono::local_seconds t) { return clock::DateTime::fromSeconds(t); }
-clock::DateTime toDateTime(std::chrono::sys_seconds t) { return clock::DateTime::fromSeconds(t); }
+clock::DateTime toDateTime(std::chrono::local_seconds t) {
+    return clock::DateTime::fromSeconds(t);
+}
+clock::DateTime toDateTime(std::chrono::sys_seconds t) {
+    return clock::DateTime::fromSeconds(t);
+}
 } // namespace
 
 ClockApp::ClockApp(Services services, QObject *parent)
     : QObject(parent), m_s(std::move(services)), m_main(std::make_unique<shell::FrmMain>()),
-      m_tray(std::make_unique<shell::TrayAdapter>())
-{
+      m_tray(std::make_unique<shell::TrayAdapter>()) {
     if (!m_s.quit)
         m_s.quit = [] { QCoreApplication::quit(); };
 
@@ -101,14 +106,12 @@ ClockApp::ClockApp(Services services, QObject *parent)
     tick();
 }
 
-ClockApp::~ClockApp()
-{
+ClockApp::~ClockApp() {
     if (m_dialog)
         delete m_dialog.data();
 }
 
-QRect ClockApp::screenRect() const
-{
+QRect ClockApp::screenRect() const {
     if (m_s.screen)
         return m_s.screen();
     if (QScreen *s = QGuiApplication::primaryScreen())
@@ -116,8 +119,7 @@ QRect ClockApp::screenRect() const
     return QRect(0, 0, 800, 600);
 }
 
-ClockApp::StartResult ClockApp::start()
-{
+ClockApp::StartResult ClockApp::start() {
     if (m_dialog)
         delete m_dialog.data();
     m_settingsLoaded = true;
@@ -150,13 +152,14 @@ ClockApp::StartResult ClockApp::start()
     // The window manager's close is refused in the clock window itself.
     applyTopMost();
 
+    // Show the restored state at once rather than at the first timer tick.
+    tick();
     if (m_settingsLoaded)
         m_main->show();
     return StartResult::Running;
 }
 
-void ClockApp::restoreSettings()
-{
+void ClockApp::restoreSettings() {
     platform::ProfileDocument doc;
     if (!platform::loadProfile(m_s.settingsPath, &doc)) {
         recovery();
@@ -209,8 +212,7 @@ void ClockApp::restoreSettings()
     m_option->chkDLS->setEnabled(s.dlsAllowed);
 }
 
-void ClockApp::setFirstRunValues()
-{
+void ClockApp::setFirstRunValues() {
     using platform::pixelsToTwips;
     using platform::twipsToPixels;
     m_main->setHeightTwips(clock::kShortHeight);
@@ -232,8 +234,7 @@ void ClockApp::setFirstRunValues()
     m_option->lblAddMinute->setText(QStringLiteral("0"));
 }
 
-void ClockApp::recovery()
-{
+void ClockApp::recovery() {
     m_settingsLoaded = false;
     m_main->hide();
     if (!m_dialog) {
@@ -244,8 +245,7 @@ void ClockApp::recovery()
     m_dialog->show();
 }
 
-void ClockApp::welcomeOk()
-{
+void ClockApp::welcomeOk() {
     if (!m_dialog)
         return;
     if (m_dialog->chkHelp->checkState() == Qt::Checked)
@@ -254,19 +254,16 @@ void ClockApp::welcomeOk()
     showClockWindow();
 }
 
-void ClockApp::showClockWindow()
-{
+void ClockApp::showClockWindow() {
     if (!m_exiting)
         m_main->show();
 }
 
-void ClockApp::applyTopMost()
-{
+void ClockApp::applyTopMost() {
     m_main->setTopMost(m_option->chkTopMost->checkState() == Qt::Checked);
 }
 
-bool ClockApp::showSkinPicture(const QString &path)
-{
+bool ClockApp::showSkinPicture(const QString &path) {
     if (path.isEmpty()) {
         m_main->setPicture(QPixmap());
         return true;
@@ -279,8 +276,7 @@ bool ClockApp::showSkinPicture(const QString &path)
     return true;
 }
 
-void ClockApp::tick()
-{
+void ClockApp::tick() {
     clock::TickInput in;
     in.localNow = toDateTime(m_s.clock->localNow());
     in.utcNow = toDateTime(m_s.clock->utcNow());
@@ -296,8 +292,7 @@ void ClockApp::tick()
         m_main->lblDateWorld->setText(out.world);
 }
 
-void ClockApp::chooseZone(const QString &entryText)
-{
+void ClockApp::chooseZone(const QString &entryText) {
     const clock::ZoneChoice c = clock::chooseZone(entryText, m_main->heightTwips());
     if (c.newHeight)
         m_main->setHeightTwips(*c.newHeight);
@@ -320,8 +315,7 @@ void ClockApp::chooseZone(const QString &entryText)
     tick();
 }
 
-void ClockApp::handleIconCode(int code)
-{
+void ClockApp::handleIconCode(int code) {
     using namespace shell::trayCode;
     switch (code) {
     case kLeftUp:
@@ -339,34 +333,32 @@ void ClockApp::handleIconCode(int code)
         updateTrayItems();
         m_main->popupMenu(QCursor::pos());
         break;
-    default: break;
+    default:
+        break;
     }
     updateTrayItems();
 }
 
-void ClockApp::updateTrayItems()
-{
+void ClockApp::updateTrayItems() {
     // With no notification area, hiding would strand the window: don't offer it.
     const bool area = m_tray->isAreaAvailable();
     m_main->mnuCloseItem->setVisible(m_closeItemWanted && area);
     m_main->mnuOpenItem->setVisible(!m_closeItemWanted);
 }
 
-void ClockApp::showHelp(QWidget *owner)
-{
+void ClockApp::showHelp(QWidget *owner) {
     const QString path = m_s.appDirectory + QLatin1String(kHelpFile);
     if (!QFile::exists(path)) {
-        m_s.boxes->show(owner, text(kHelpMissing).arg(path), text(kAppTitle),
-                        BoxIcon::Exclamation, BoxButtons::Ok);
+        m_s.boxes->show(owner, text(kHelpMissing).arg(path), text(kAppTitle), BoxIcon::Exclamation,
+                        BoxButtons::Ok);
         return;
     }
     if (!m_s.help->open(path))
-        m_s.boxes->show(owner, text(kHelpNoViewer).arg(path), text(kAppTitle),
-                        BoxIcon::Exclamation, BoxButtons::Ok);
+        m_s.boxes->show(owner, text(kHelpNoViewer).arg(path), text(kAppTitle), BoxIcon::Exclamation,
+                        BoxButtons::Ok);
 }
 
-ClockSettings ClockApp::collectSettings() const
-{
+ClockSettings ClockApp::collectSettings() const {
     ClockSettings s;
     s.top = m_main->topTwips();
     s.left = m_main->leftTwips();
@@ -391,8 +383,7 @@ ClockSettings ClockApp::collectSettings() const
     return s;
 }
 
-bool ClockApp::saveSettings()
-{
+bool ClockApp::saveSettings() {
     platform::ProfileDocument doc;
     // Lines we don't write (comments, other keys, alarms beyond the count) must survive.
     platform::loadProfile(m_s.settingsPath, &doc);
@@ -406,8 +397,7 @@ bool ClockApp::saveSettings()
     return true;
 }
 
-void ClockApp::exit()
-{
+void ClockApp::exit() {
     if (m_exiting)
         return;
     m_exiting = true;

@@ -6,6 +6,7 @@
 #include "platform/IHelpViewer.h"
 #include "platform/IInstanceLock.h"
 #include "platform/IMessageBoxes.h"
+#include "shell/FrmDialog.h"
 
 #include <QObject>
 #include <QPointer>
@@ -17,7 +18,6 @@
 namespace horlane::shell {
 class FrmMain;
 class FrmOption;
-class FrmDialog;
 class TrayAdapter;
 } // namespace horlane::shell
 
@@ -29,8 +29,8 @@ struct Services {
     platform::IMessageBoxes *boxes = nullptr;
     platform::IHelpViewer *help = nullptr;
     platform::IInstanceLock *lock = nullptr;
-    QString appDirectory;  // ends in a separator
-    QString settingsPath;  // Horlane.ini
+    QString appDirectory;          // ends in a separator
+    QString settingsPath;          // Horlane.ini
     std::function<QRect()> screen; // the screen in pixels; the primary screen when unset
     std::function<void()> quit;    // ends the event loop
 };

@@ -11,16 +11,14 @@ namespace horlane::core {
 namespace {
 int g_pipe[2] = {-1, -1};
 
-void onSignal(int sig)
-{
+void onSignal(int sig) {
     // Only async-signal-safe work here: hand the number to the event loop.
     const unsigned char b = static_cast<unsigned char>(sig);
     [[maybe_unused]] ssize_t n = ::write(g_pipe[0], &b, 1);
 }
 } // namespace
 
-SignalBridge::SignalBridge(QObject *parent) : QObject(parent)
-{
+SignalBridge::SignalBridge(QObject *parent) : QObject(parent) {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0)
         return;
     m_notifier = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, this);
@@ -37,8 +35,7 @@ SignalBridge::SignalBridge(QObject *parent) : QObject(parent)
         ::sigaction(sig, &sa, nullptr);
 }
 
-SignalBridge::~SignalBridge()
-{
+SignalBridge::~SignalBridge() {
     for (int sig : {SIGTERM, SIGHUP, SIGINT})
         ::signal(sig, SIG_DFL);
     delete m_notifier;

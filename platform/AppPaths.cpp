@@ -7,16 +7,14 @@
 
 namespace horlane::platform {
 
-QString AppDirectory()
-{
+QString AppDirectory() {
     QString dir = QCoreApplication::applicationDirPath();
     if (!dir.endsWith(QLatin1Char('/')))
         dir += QLatin1Char('/');
     return dir;
 }
 
-QString findFileIgnoringCase(const QString &dir, const QString &name)
-{
+QString findFileIgnoringCase(const QString &dir, const QString &name) {
     QDir d(dir);
     const QString exact = d.filePath(name);
     if (QFileInfo::exists(exact))
@@ -29,9 +27,9 @@ QString findFileIgnoringCase(const QString &dir, const QString &name)
     return exact;
 }
 
-QString settingsFilePath(const QString &appDirectory, const QString &userConfigDirectory)
-{
-    const QString beside = findFileIgnoringCase(appDirectory, QString::fromLatin1(kSettingsFileName));
+QString settingsFilePath(const QString &appDirectory, const QString &userConfigDirectory) {
+    const QString beside =
+        findFileIgnoringCase(appDirectory, QString::fromLatin1(kSettingsFileName));
     const QFileInfo file(beside);
     if (file.exists()) {
         if (file.isWritable() && QFileInfo(appDirectory).isWritable())
@@ -43,8 +41,7 @@ QString settingsFilePath(const QString &appDirectory, const QString &userConfigD
     return findFileIgnoringCase(userConfigDirectory, QString::fromLatin1(kSettingsFileName));
 }
 
-QString settingsFilePath()
-{
+QString settingsFilePath() {
     return settingsFilePath(AppDirectory(),
                             QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
 }

@@ -5,8 +5,7 @@
 
 namespace horlane::platform {
 
-bool DesktopHelpViewer::open(const QString &path)
-{
+bool DesktopHelpViewer::open(const QString &path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 

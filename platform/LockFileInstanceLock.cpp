@@ -7,16 +7,14 @@ namespace horlane::platform {
 
 LockFileInstanceLock::LockFileInstanceLock(QString lockPath) : m_path(std::move(lockPath)) {}
 
-QString LockFileInstanceLock::defaultLockPath()
-{
+QString LockFileInstanceLock::defaultLockPath() {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (dir.isEmpty())
         dir = QDir::tempPath();
     return dir + QStringLiteral("/horlane.lock");
 }
 
-bool LockFileInstanceLock::anotherCopyRuns()
-{
+bool LockFileInstanceLock::anotherCopyRuns() {
     if (m_lock && m_lock->isLocked())
         return false;
     m_lock = std::make_unique<QLockFile>(m_path);

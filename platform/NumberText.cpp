@@ -7,8 +7,7 @@
 
 namespace horlane::platform {
 
-std::optional<double> parseNumberText(QStringView text)
-{
+std::optional<double> parseNumberText(QStringView text) {
     const QStringView t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
@@ -33,8 +32,7 @@ std::optional<double> parseNumberText(QStringView text)
     return std::strtod(ascii.constData(), nullptr);
 }
 
-std::optional<std::int64_t> parseIntegerText(QStringView text, std::int64_t lo, std::int64_t hi)
-{
+std::optional<std::int64_t> parseIntegerText(QStringView text, std::int64_t lo, std::int64_t hi) {
     const auto n = parseNumberText(text);
     if (!n || !std::isfinite(*n))
         return std::nullopt;
@@ -45,8 +43,7 @@ std::optional<std::int64_t> parseIntegerText(QStringView text, std::int64_t lo, 
     return std::int64_t(r);
 }
 
-std::optional<bool> parseBooleanText(QStringView text)
-{
+std::optional<bool> parseBooleanText(QStringView text) {
     const QStringView t = text.trimmed();
     if (t.compare(u"true", Qt::CaseInsensitive) == 0)
         return true;

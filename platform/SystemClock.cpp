@@ -6,10 +6,11 @@ namespace horlane::platform {
 
 using namespace std::chrono;
 
-sys_seconds SystemClock::utcNow() const { return floor<seconds>(system_clock::now()); }
+sys_seconds SystemClock::utcNow() const {
+    return floor<seconds>(system_clock::now());
+}
 
-local_seconds SystemClock::localNow() const
-{
+local_seconds SystemClock::localNow() const {
     // The C library applies TZ; we only need the broken-down wall time back as a count.
     const std::time_t t = system_clock::to_time_t(system_clock::now());
     std::tm tm{};

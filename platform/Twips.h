@@ -8,7 +8,11 @@ namespace horlane::platform {
 // takes care of denser screens, so this stays fixed.
 inline constexpr int kTwipsPerPixel = 15;
 
-inline int twipsToPixels(double twips) { return int(std::lround(twips / kTwipsPerPixel)); }
-inline int pixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+inline int twipsToPixels(double twips) {
+    return int(std::lround(twips / kTwipsPerPixel));
+}
+inline int pixelsToTwips(int pixels) {
+    return pixels * kTwipsPerPixel;
+}
 
 } // namespace horlane::platform

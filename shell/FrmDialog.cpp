@@ -16,8 +16,7 @@ constexpr char16_t kSeeHelp[] = u"詳しい使い方はヘルプを参照して�
 constexpr char16_t kReadHelp[] = u"すぐにヘルプファイルを読む";
 constexpr char16_t kAuthorship[] = u"Horlane — 作者: Horlane 開発チーム";
 
-template <typename T> T *make(QWidget *parent, const char *name)
-{
+template <typename T> T *make(QWidget *parent, const char *name) {
     auto *w = new T(parent);
     w->setObjectName(QLatin1String(name));
     return w;
@@ -25,8 +24,7 @@ template <typename T> T *make(QWidget *parent, const char *name)
 } // namespace
 
 FrmDialog::FrmDialog(QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-{
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("frmDialog"));
     setWindowTitle(QString::fromUtf16(kCaption));
     setWindowIcon(QIcon(QStringLiteral(":/horlane/horlane.svg")));
@@ -69,8 +67,7 @@ FrmDialog::FrmDialog(QWidget *parent)
     connect(cmdOK, &QPushButton::clicked, this, &FrmDialog::okClicked);
 }
 
-void FrmDialog::closeEvent(QCloseEvent *e)
-{
+void FrmDialog::closeEvent(QCloseEvent *e) {
     if (!m_closingSent) {
         m_closingSent = true;
         emit closing();
@@ -78,8 +75,7 @@ void FrmDialog::closeEvent(QCloseEvent *e)
     QDialog::closeEvent(e);
 }
 
-void FrmDialog::done(int r)
-{
+void FrmDialog::done(int r) {
     // Escape and accept end here without a close event; they close the dialog all the same.
     QDialog::done(r);
     close();

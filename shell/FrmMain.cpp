@@ -19,8 +19,7 @@ constexpr char16_t kCloseItem[] = u"タスクトレイに収納(&C)";
 constexpr char16_t kExitItem[] = u"終了(&X)";
 
 QLabel *makeLabel(QWidget *parent, const char *name, int left, int top, int width, int height,
-                  const QColor &colour)
-{
+                  const QColor &colour) {
     auto *l = new QLabel(parent);
     l->setObjectName(QLatin1String(name));
     placeTwips(l, left, top, width, height);
@@ -30,8 +29,7 @@ QLabel *makeLabel(QWidget *parent, const char *name, int left, int top, int widt
     return l;
 }
 
-QLabel *makeClockLine(QWidget *parent, const char *name, int top)
-{
+QLabel *makeClockLine(QWidget *parent, const char *name, int top) {
     QLabel *l = makeLabel(parent, name, 45, top, 2535, 255, kTextGrey);
     l->setFrameStyle(QFrame::Box | QFrame::Plain);
     l->setLineWidth(1);
@@ -43,8 +41,7 @@ QLabel *makeClockLine(QWidget *parent, const char *name, int top)
     return l;
 }
 
-QAction *makeItem(QMenu *menu, const char *name, const char16_t *caption, const QKeySequence &key)
-{
+QAction *makeItem(QMenu *menu, const char *name, const char16_t *caption, const QKeySequence &key) {
     auto *a = new QAction(QString::fromUtf16(caption), menu);
     a->setObjectName(QLatin1String(name));
     a->setShortcut(key);
@@ -54,9 +51,7 @@ QAction *makeItem(QMenu *menu, const char *name, const char16_t *caption, const 
 }
 } // namespace
 
-FrmMain::FrmMain(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
-{
+FrmMain::FrmMain(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString());
     QFont f(QString::fromUtf16(kUiFontFamily));
@@ -75,7 +70,8 @@ FrmMain::FrmMain(QWidget *parent)
 
     mnuSet = new QMenu(QString::fromUtf16(kMenuCaption), this);
     mnuSet->setObjectName(QStringLiteral("mnuSet"));
-    mnuOptionItem = makeItem(mnuSet, "mnuOptionItem", kOptionItem, QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuOptionItem =
+        makeItem(mnuSet, "mnuOptionItem", kOptionItem, QKeySequence(Qt::CTRL | Qt::Key_O));
     mnuHelpItem = makeItem(mnuSet, "mnuHelpItem", kHelpItem, QKeySequence(Qt::CTRL | Qt::Key_H));
     mnuOpenItem = makeItem(mnuSet, "mnuOpenItem", kOpenItem, QKeySequence(Qt::CTRL | Qt::Key_M));
     mnuCloseItem = makeItem(mnuSet, "mnuCloseItem", kCloseItem, QKeySequence(Qt::CTRL | Qt::Key_C));
@@ -93,42 +89,35 @@ FrmMain::FrmMain(QWidget *parent)
     applySize();
 }
 
-void FrmMain::setTopTwips(int v)
-{
+void FrmMain::setTopTwips(int v) {
     m_top = v;
     applyPlace();
 }
-void FrmMain::setLeftTwips(int v)
-{
+void FrmMain::setLeftTwips(int v) {
     m_left = v;
     applyPlace();
 }
-void FrmMain::setHeightTwips(int v)
-{
+void FrmMain::setHeightTwips(int v) {
     m_height = v;
     applySize();
 }
-void FrmMain::setWidthTwips(int v)
-{
+void FrmMain::setWidthTwips(int v) {
     m_width = v;
     applySize();
 }
 
-void FrmMain::applyPlace()
-{
+void FrmMain::applyPlace() {
     m_placedAt = QPoint(platform::twipsToPixels(m_left), platform::twipsToPixels(m_top));
     move(m_placedAt);
 }
 
-void FrmMain::applySize()
-{
+void FrmMain::applySize() {
     // A zero size from a damaged file leaves the window as small as the screen allows.
     setFixedSize(std::max(1, platform::twipsToPixels(m_width)),
                  std::max(1, platform::twipsToPixels(m_height)));
 }
 
-void FrmMain::moveEvent(QMoveEvent *e)
-{
+void FrmMain::moveEvent(QMoveEvent *e) {
     QWidget::moveEvent(e);
     // Only a move we did not make ourselves (a drag, the window manager) changes the twips.
     const QPoint p = pos();
@@ -142,14 +131,12 @@ void FrmMain::moveEvent(QMoveEvent *e)
     }
 }
 
-void FrmMain::setPicture(const QPixmap &picture)
-{
+void FrmMain::setPicture(const QPixmap &picture) {
     m_picture = picture;
     update();
 }
 
-void FrmMain::setTopMost(bool on)
-{
+void FrmMain::setTopMost(bool on) {
     if (on == isTopMost())
         return;
     const bool wasVisible = isVisible();
@@ -161,12 +148,15 @@ void FrmMain::setTopMost(bool on)
         show();
 }
 
-bool FrmMain::isTopMost() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+bool FrmMain::isTopMost() const {
+    return windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
 
-void FrmMain::popupMenu(const QPoint &globalPos) { mnuSet->popup(globalPos); }
+void FrmMain::popupMenu(const QPoint &globalPos) {
+    mnuSet->popup(globalPos);
+}
 
-void FrmMain::mousePressEvent(QMouseEvent *e)
-{
+void FrmMain::mousePressEvent(QMouseEvent *e) {
     if (e->button() == Qt::RightButton) {
         popupMenu(e->globalPosition().toPoint());
     } else if (e->button() == Qt::LeftButton) {
@@ -176,28 +166,24 @@ void FrmMain::mousePressEvent(QMouseEvent *e)
     }
 }
 
-void FrmMain::mouseMoveEvent(QMouseEvent *e)
-{
+void FrmMain::mouseMoveEvent(QMouseEvent *e) {
     if (m_manualDrag && (e->buttons() & Qt::LeftButton))
         move(e->globalPosition().toPoint() - m_dragOffset);
 }
 
-void FrmMain::mouseReleaseEvent(QMouseEvent *e)
-{
+void FrmMain::mouseReleaseEvent(QMouseEvent *e) {
     if (e->button() == Qt::LeftButton)
         m_manualDrag = false;
 }
 
-void FrmMain::closeEvent(QCloseEvent *e)
-{
+void FrmMain::closeEvent(QCloseEvent *e) {
     if (m_closeAllowed)
         e->accept();
     else
         e->ignore();
 }
 
-void FrmMain::paintEvent(QPaintEvent *)
-{
+void FrmMain::paintEvent(QPaintEvent *) {
     QPainter p(this);
     if (!m_picture.isNull())
         p.drawPixmap(0, 0, m_picture);

@@ -36,29 +36,25 @@ constexpr char16_t kWorldNote[] = u"・上記の機能は仮対応。正式対�
 // Tab pages start below the tab row; the design places their frames from the control's top.
 constexpr int kTabRowTwips = 360;
 
-template <typename T> T *make(QWidget *parent, const char *name)
-{
+template <typename T> T *make(QWidget *parent, const char *name) {
     auto *w = new T(parent);
     w->setObjectName(QLatin1String(name));
     return w;
 }
 
-QWidget *addPage(QTabWidget *tabs, const char16_t *caption)
-{
+QWidget *addPage(QTabWidget *tabs, const char16_t *caption) {
     auto *page = new QWidget;
     tabs->addTab(page, QString::fromUtf16(caption));
     return page;
 }
 
-void placeOnPage(QWidget *w, int left, int top, int width, int height)
-{
+void placeOnPage(QWidget *w, int left, int top, int width, int height) {
     placeTwips(w, left, top - kTabRowTwips, width, height);
 }
 } // namespace
 
 FrmOption::FrmOption(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-{
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("frmOption"));
     setWindowTitle(QString::fromUtf16(kCaption));
     setFixedSize(platform::twipsToPixels(4950), platform::twipsToPixels(4710));
@@ -154,30 +150,37 @@ FrmOption::FrmOption(QWidget *parent)
     lblAddMinute->hide();
 }
 
-void FrmOption::fillZoneList(const QStringList &entries)
-{
+void FrmOption::fillZoneList(const QStringList &entries) {
     cboInternational->hide();
     cboInternational->addItems(entries);
     cboInternational->setCurrentIndex(-1);
     cboInternational->show();
 }
 
-bool setCheckState(QCheckBox *box, int state)
-{
+bool setCheckState(QCheckBox *box, int state) {
     switch (state) {
-    case 0: box->setCheckState(Qt::Unchecked); return true;
-    case 1: box->setCheckState(Qt::Checked); return true;
-    case 2: box->setCheckState(Qt::PartiallyChecked); return true;
-    default: return false;
+    case 0:
+        box->setCheckState(Qt::Unchecked);
+        return true;
+    case 1:
+        box->setCheckState(Qt::Checked);
+        return true;
+    case 2:
+        box->setCheckState(Qt::PartiallyChecked);
+        return true;
+    default:
+        return false;
     }
 }
 
-int checkState(const QCheckBox *box)
-{
+int checkState(const QCheckBox *box) {
     switch (box->checkState()) {
-    case Qt::Checked: return 1;
-    case Qt::PartiallyChecked: return 2;
-    default: return 0;
+    case Qt::Checked:
+        return 1;
+    case Qt::PartiallyChecked:
+        return 2;
+    default:
+        return 0;
     }
 }
 

@@ -8,15 +8,13 @@
 namespace horlane::shell {
 
 // Places a child control where the form's design puts it, given in twips.
-inline void placeTwips(QWidget *w, int left, int top, int width, int height)
-{
+inline void placeTwips(QWidget *w, int left, int top, int width, int height) {
     using platform::twipsToPixels;
     w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
                    twipsToPixels(height));
 }
 
-inline void setTextColour(QWidget *w, const QColor &c)
-{
+inline void setTextColour(QWidget *w, const QColor &c) {
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, c);
     p.setColor(QPalette::Text, c);

@@ -4,10 +4,11 @@ namespace horlane::shell {
 
 TrayAdapter::TrayAdapter(QObject *parent) : QObject(parent) {}
 
-TrayAdapter::~TrayAdapter() { remove(); }
+TrayAdapter::~TrayAdapter() {
+    remove();
+}
 
-void TrayAdapter::add(const QIcon &icon, const QString &tip)
-{
+void TrayAdapter::add(const QIcon &icon, const QString &tip) {
     if (m_icon)
         return;
     m_icon = new QSystemTrayIcon(icon, this);
@@ -20,8 +21,7 @@ void TrayAdapter::add(const QIcon &icon, const QString &tip)
     m_icon->show();
 }
 
-void TrayAdapter::remove()
-{
+void TrayAdapter::remove() {
     // Hiding first takes the icon off the panel at once, so no ghost stays behind.
     if (m_icon) {
         m_icon->hide();
@@ -30,20 +30,24 @@ void TrayAdapter::remove()
     }
 }
 
-bool TrayAdapter::isAdded() const { return m_icon != nullptr; }
+bool TrayAdapter::isAdded() const {
+    return m_icon != nullptr;
+}
 
-bool TrayAdapter::isAreaAvailable() const
-{
+bool TrayAdapter::isAreaAvailable() const {
     return m_probe ? m_probe() : QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-QList<int> TrayAdapter::codesFor(QSystemTrayIcon::ActivationReason reason)
-{
+QList<int> TrayAdapter::codesFor(QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
-    case QSystemTrayIcon::Trigger: return {trayCode::kLeftUp};
-    case QSystemTrayIcon::DoubleClick: return {trayCode::kLeftDoubleClick};
-    case QSystemTrayIcon::Context: return {trayCode::kRightDown, trayCode::kRightUp};
-    default: return {};
+    case QSystemTrayIcon::Trigger:
+        return {trayCode::kLeftUp};
+    case QSystemTrayIcon::DoubleClick:
+        return {trayCode::kLeftDoubleClick};
+    case QSystemTrayIcon::Context:
+        return {trayCode::kRightDown, trayCode::kRightUp};
+    default:
+        return {};
     }
 }
 

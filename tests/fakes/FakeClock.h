@@ -7,11 +7,8 @@ class FakeClock final : public horlane::platform::IClock {
 public:
     explicit FakeClock(std::chrono::sys_seconds utc = {},
                        std::chrono::seconds localOffset = std::chrono::hours{9})
-        : m_utc(utc), m_offset(localOffset)
-    {
-    }
-    std::chrono::local_seconds localNow() const override
-    {
+        : m_utc(utc), m_offset(localOffset) {}
+    std::chrono::local_seconds localNow() const override {
         return std::chrono::local_seconds{m_utc.time_since_epoch() + m_offset};
     }
     std::chrono::sys_seconds utcNow() const override { return m_utc; }

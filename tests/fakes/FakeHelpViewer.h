@@ -6,8 +6,7 @@
 
 class FakeHelpViewer final : public horlane::platform::IHelpViewer {
 public:
-    bool open(const QString &path) override
-    {
+    bool open(const QString &path) override {
         opened << path;
         return succeed;
     }

@@ -5,8 +5,7 @@
 class FakeInstanceLock final : public horlane::platform::IInstanceLock {
 public:
     explicit FakeInstanceLock(bool another = false) : another(another) {}
-    bool anotherCopyRuns() override
-    {
+    bool anotherCopyRuns() override {
         ++asked;
         return another;
     }

@@ -16,16 +16,15 @@ public:
         horlane::platform::BoxButtons buttons;
     };
 
-    int show(QWidget *, const QString &text, const QString &title,
-             horlane::platform::BoxIcon icon, horlane::platform::BoxButtons buttons) override
-    {
+    int show(QWidget *, const QString &text, const QString &title, horlane::platform::BoxIcon icon,
+             horlane::platform::BoxButtons buttons) override {
         shown.append({text, title, icon, buttons});
         if (onShow)
             onShow();
         if (!answers.isEmpty())
             return answers.takeFirst();
         return buttons == horlane::platform::BoxButtons::YesNo ? horlane::platform::AnswerYes
-                                                              : horlane::platform::AnswerOk;
+                                                               : horlane::platform::AnswerOk;
     }
 
     QList<Shown> shown;

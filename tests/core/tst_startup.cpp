@@ -1,0 +1,340 @@
+#include "core/ClockApp.h"
+#include "shell/FrmDialog.h"
+#include "shell/FrmMain.h"
+#include "shell/FrmOption.h"
+#include "shell/TrayAdapter.h"
+
+#include "FakeClock.h"
+#include "FakeHelpViewer.h"
+#include "FakeInstanceLock.h"
+#include "FakeMessageBoxes.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace horlane;
+using namespace std::chrono;
+
+namespace {
+
+// 2000-06-01 00:05:03 UTC; the fake's local zone is nine hours ahead.
+sys_seconds utc(int y, unsigned mo, unsigned d, int h, int mi, int s) {
+    return sys_days{year{y} / mo / d} + hours{h} + minutes{mi} + seconds{s};
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    FakeClock clock{utc(2000, 6, 1, 0, 5, 3)};
+    FakeMessageBoxes boxes;
+    FakeHelpViewer help;
+    FakeInstanceLock lock;
+    int quits = 0;
+    std::unique_ptr<core::ClockApp> app;
+
+    QString iniPath() const { return dir.filePath("Horlane.ini"); }
+
+    void writeIni(const QByteArray &bytes) {
+        QFile f(iniPath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray readIni() const {
+        QFile f(iniPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    core::ClockApp::StartResult start() {
+        core::Services s;
+        s.clock = &clock;
+        s.boxes = &boxes;
+        s.help = &help;
+        s.lock = &lock;
+        s.appDirectory = dir.path() + "/";
+        s.settingsPath = iniPath();
+        s.screen = [] { return QRect(0, 0, 1024, 768); };
+        s.quit = [this] { ++quits; };
+        app = std::make_unique<core::ClockApp>(s);
+        return app->start();
+    }
+    shell::FrmMain *main() const { return app->frmMain(); }
+    shell::FrmOption *option() const { return app->frmOption(); }
+};
+
+QByteArray restoringFile(const QByteArray &override = {}, const QByteArray &key = {}) {
+    QByteArray f =
+        "[Position]\r\nTop=1500\r\nLeft=3000\r\nHeight=1165\r\nWidth=2700\r\n"
+        "[BasicOption]\r\nchkTopMost=1\r\nUISet=\r\nSecShowSave=1\r\n"
+        "SkinDummy0=Blue\r\nSkinDummy10=/nowhere/blue.jpg\r\n"
+        "[AlarmOption]\r\nAlarmNum=3\r\nAlarmTime1=2000/6/1 9:10\r\nAlarmMessage1=one\r\n"
+        "AlarmTime2=2000/6/2 9:10\r\nAlarmMessage2=two\r\n"
+        "AlarmTime3=2000/6/3 9:10\r\nAlarmMessage3=three\r\n"
+        "AlarmTime4=2000/6/4 9:10\r\nAlarmMessage4=four\r\n"
+        "[SoundOption]\r\nSound=/usr/share/sounds/bell.wav\r\n"
+        "[WorldOption]\r\nSummer=1\r\nWorldLabel=\x93\x8c\r\nDateHour=9\r\n"
+        "DateMinute=0\r\nDLS=True\r\n";
+    if (!key.isEmpty()) {
+        const int at = f.indexOf("\n" + key + "=") + 1;
+        const int end = f.indexOf("\r\n", at);
+        f.replace(at, end - at, key + "=" + override);
+    }
+    return f;
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void firstRun_showsWelcomeThenCentredClock();
+    void firstRun_exitWritesFirstRunValues();
+    void welcomeOk_opensHelpOnlyWhenAsked_data();
+    void welcomeOk_opensHelpOnlyWhenAsked();
+    void restoring_bringsBackEverySetting();
+    void restoring_failingStepShowsWelcomeAndGoesOn_data();
+    void restoring_failingStepShowsWelcomeAndGoesOn();
+    void restoring_alarmCountOutsideRangeRestoresNone_data();
+    void restoring_alarmCountOutsideRangeRestoresNone();
+    void secondCopy_isRefusedWithoutSaving();
+    void exitWithWelcomeOpen_savesAndEnds();
+    void secondsSwitch_changesBothLines();
+    void helpMissing_saysSoAndGoesOn();
+    void restartKeepsHeightInTwips();
+};
+
+void TestStartup::firstRun_showsWelcomeThenCentredClock() {
+    Fixture f;
+    QCOMPARE(f.start(), core::ClockApp::StartResult::Running);
+    QVERIFY(!f.app->settingsLoaded());
+    QVERIFY(f.app->frmDialog());
+    QVERIFY(f.app->frmDialog()->isVisible());
+    QVERIFY(!f.main()->isVisible());
+
+    QTest::mouseClick(f.app->frmDialog()->cmdOK, Qt::LeftButton);
+    QVERIFY(f.main()->isVisible());
+    QTRY_VERIFY(!f.app->frmDialog());
+    QCOMPARE(f.main()->size(), QSize(180, 42));
+    QCOMPARE(f.main()->heightTwips(), 630);
+    QCOMPARE(f.main()->widthTwips(), 2700);
+    QCOMPARE(f.main()->topTwips(), (768 * 15 - 630) / 2);
+    QCOMPARE(f.main()->leftTwips(), (1024 * 15 - 2700) / 2);
+    QCOMPARE(f.main()->lblDateShow->text(), QStringLiteral("2000/06/01 09:05"));
+    QCOMPARE(f.option()->txtSound->text(), QStringLiteral("C:\\WINDOWS\\MEDIA\\Notify.wav"));
+    QCOMPARE(f.option()->lswAlarm->topLevelItemCount(), 0);
+    QVERIFY(f.help.opened.isEmpty());
+    QVERIFY(f.boxes.shown.isEmpty());
+}
+
+void TestStartup::firstRun_exitWritesFirstRunValues() {
+    Fixture f;
+    f.start();
+    QTest::mouseClick(f.app->frmDialog()->cmdOK, Qt::LeftButton);
+    f.main()->mnuExitItem->trigger();
+    QCOMPARE(f.quits, 1);
+    QVERIFY(!f.main()->isVisible());
+
+    QByteArray skins;
+    for (int i = 0; i < 10; ++i)
+        skins += "SkinDummy" + QByteArray::number(i) + "=\r\nSkinDummy1" + QByteArray::number(i) +
+                 "=\r\n";
+    QCOMPARE(f.readIni(), "[Position]\r\nTop=5445\r\nLeft=6330\r\nHeight=630\r\nWidth=2700\r\n"
+                          "[BasicOption]\r\nchkTopMost=0\r\nUISet=\r\nSecShowSave=0\r\n" +
+                              skins +
+                              "[AlarmOption]\r\nAlarmNum=0\r\n"
+                              "[SoundOption]\r\nSound=C:\\WINDOWS\\MEDIA\\Notify.wav\r\n"
+                              "[WorldOption]\r\nSummer=0\r\nWorldLabel=\r\nDateHour="
+                              "0\r\nDateMinute=0\r\nDLS=True\r\n");
+
+    // The next start finds the file: no welcome, the same place.
+    Fixture again;
+    again.writeIni(f.readIni());
+    again.start();
+    QVERIFY(again.app->settingsLoaded());
+    QVERIFY(!again.app->frmDialog());
+    QVERIFY(again.main()->isVisible());
+    QCOMPARE(again.main()->topTwips(), 5445);
+    QCOMPARE(again.main()->leftTwips(), 6330);
+}
+
+void TestStartup::welcomeOk_opensHelpOnlyWhenAsked_data() {
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("help asked") << true;
+    QTest::newRow("help not asked") << false;
+}
+
+void TestStartup::welcomeOk_opensHelpOnlyWhenAsked() {
+    QFETCH(bool, checked);
+    Fixture f;
+    QFile help(f.dir.filePath("horlane.html"));
+    QVERIFY(help.open(QIODevice::WriteOnly));
+    help.close();
+    f.start();
+    if (checked)
+        QTest::mouseClick(f.app->frmDialog()->chkHelp, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(f.app->frmDialog()->chkHelp->isChecked(), checked);
+    QTest::mouseClick(f.app->frmDialog()->cmdOK, Qt::LeftButton);
+    QCOMPARE(f.help.opened, checked ? QStringList{f.dir.filePath("horlane.html")} : QStringList{});
+    QVERIFY(f.main()->isVisible());
+}
+
+void TestStartup::restoring_bringsBackEverySetting() {
+    Fixture f;
+    f.writeIni(restoringFile());
+    f.start();
+    QVERIFY(f.app->settingsLoaded());
+    QVERIFY(!f.app->frmDialog());
+    QVERIFY(f.main()->isVisible());
+    QCOMPARE(f.main()->topTwips(), 1500);
+    QCOMPARE(f.main()->leftTwips(), 3000);
+    QCOMPARE(f.main()->heightTwips(), 1165);
+    QCOMPARE(f.main()->pos(), QPoint(200, 100));
+    QCOMPARE(f.main()->size(), QSize(180, 78));
+    QVERIFY(f.option()->chkTopMost->isChecked());
+    QVERIFY(f.main()->isTopMost());
+    QVERIFY(f.option()->chkSecShow->isChecked());
+    QCOMPARE(f.app->showSeconds(), QStringLiteral("1"));
+    QCOMPARE(f.option()->cboUI->count(), 1);
+    QCOMPARE(f.option()->cboUI->itemText(0), QStringLiteral("Blue"));
+    QCOMPARE(f.option()->cboUI->currentIndex(), -1);
+    QCOMPARE(f.app->skinTable()[0].path, QStringLiteral("/nowhere/blue.jpg"));
+    QCOMPARE(f.option()->lswAlarm->topLevelItemCount(), 3);
+    QCOMPARE(f.option()->lswAlarm->topLevelItem(2)->text(0), QStringLiteral("2000/6/3 9:10"));
+    QCOMPARE(f.option()->lswAlarm->topLevelItem(2)->text(1), QStringLiteral("three"));
+    QVERIFY(f.option()->tmrAlarm->isActive());
+    QCOMPARE(f.option()->txtSound->text(), QStringLiteral("/usr/share/sounds/bell.wav"));
+    QVERIFY(f.option()->chkDLS->isChecked());
+    QVERIFY(f.option()->chkDLS->isEnabled());
+    QCOMPARE(f.main()->lblWhereElse->text(), QStringLiteral("東"));
+    QCOMPARE(f.option()->lblAddHour->text(), QStringLiteral("9"));
+    QCOMPARE(f.option()->lblAddMinute->text(), QStringLiteral("0"));
+
+    f.app->tick();
+    QCOMPARE(f.main()->lblDateShow->text(), QStringLiteral("2000/06/01 09:05:03"));
+    // UTC 00:05:03, one hour of daylight saving, nine hours east.
+    QCOMPARE(f.main()->lblDateWorld->text(), QStringLiteral("2000/06/01 10:05:03"));
+}
+
+void TestStartup::restoring_failingStepShowsWelcomeAndGoesOn_data() {
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("value");
+    QTest::newRow("top not a number") << QByteArray("Top") << QByteArray("abc");
+    QTest::newRow("check state the box can't take") << QByteArray("chkTopMost") << QByteArray("7");
+    QTest::newRow("seconds flag the box can't take")
+        << QByteArray("SecShowSave") << QByteArray("5");
+    QTest::newRow("skin picture missing") << QByteArray("UISet") << QByteArray("/nowhere/gone.jpg");
+    QTest::newRow("DLS empty") << QByteArray("DLS") << QByteArray("");
+}
+
+void TestStartup::restoring_failingStepShowsWelcomeAndGoesOn() {
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, value);
+    Fixture f;
+    f.writeIni(restoringFile(value, key));
+    f.start();
+    QVERIFY(!f.app->settingsLoaded());
+    QVERIFY(f.app->frmDialog() && f.app->frmDialog()->isVisible());
+    QVERIFY(!f.main()->isVisible());
+    // Steps after the failing one still ran.
+    QCOMPARE(f.option()->lswAlarm->topLevelItemCount(), 3);
+    QCOMPARE(f.option()->txtSound->text(), QStringLiteral("/usr/share/sounds/bell.wav"));
+    QCOMPARE(f.option()->lblAddHour->text(), QStringLiteral("9"));
+    QCOMPARE(f.main()->leftTwips(), 3000);
+    if (key == "Top")
+        QCOMPARE(f.main()->topTwips(), 0);
+    if (key == "UISet")
+        QCOMPARE(f.app->currentSkinPath(), QString::fromUtf8(value));
+    if (key == "SecShowSave")
+        QCOMPARE(f.app->showSeconds(), QStringLiteral("5"));
+    if (key == "DLS")
+        QVERIFY(!f.option()->chkDLS->isEnabled());
+    // The dialog's close brings the clock back.
+    f.app->frmDialog()->close();
+    QVERIFY(f.main()->isVisible());
+}
+
+void TestStartup::restoring_alarmCountOutsideRangeRestoresNone_data() {
+    QTest::addColumn<QByteArray>("count");
+    QTest::newRow("0") << QByteArray("0");
+    QTest::newRow("6") << QByteArray("6");
+    QTest::newRow("-1") << QByteArray("-1");
+}
+
+void TestStartup::restoring_alarmCountOutsideRangeRestoresNone() {
+    QFETCH(QByteArray, count);
+    Fixture f;
+    f.writeIni(restoringFile(count, "AlarmNum"));
+    f.start();
+    QCOMPARE(f.option()->lswAlarm->topLevelItemCount(), 0);
+    QVERIFY(!f.option()->tmrAlarm->isActive());
+    QVERIFY(f.app->settingsLoaded());
+}
+
+void TestStartup::secondCopy_isRefusedWithoutSaving() {
+    Fixture f;
+    f.writeIni(restoringFile());
+    f.lock.another = true;
+    QCOMPARE(f.start(), core::ClockApp::StartResult::Refused);
+    QCOMPARE(f.boxes.shown.size(), 1);
+    QCOMPARE(f.boxes.shown[0].text,
+             QStringLiteral("【二重起動の防止】\r\n\r\nHorlane は既に起動されています。"));
+    QCOMPARE(f.boxes.shown[0].title, QStringLiteral("Horlane"));
+    QCOMPARE(f.boxes.shown[0].icon, platform::BoxIcon::Exclamation);
+    QCOMPARE(f.boxes.shown[0].buttons, platform::BoxButtons::Ok);
+    QVERIFY(!f.app->tray()->isAdded());
+    f.app.reset();
+    QCOMPARE(f.readIni(), restoringFile());
+}
+
+void TestStartup::exitWithWelcomeOpen_savesAndEnds() {
+    Fixture f;
+    f.writeIni(restoringFile("abc", "Top"));
+    f.start();
+    QVERIFY(f.app->frmDialog());
+    f.main()->mnuExitItem->trigger();
+    QCOMPARE(f.quits, 1);
+    QVERIFY(f.readIni().contains("\r\nTop=0\r\n"));
+    QVERIFY(f.readIni().contains("AlarmTime3=2000/6/3 9:10"));
+    QVERIFY(!f.main()->isVisible());
+}
+
+void TestStartup::secondsSwitch_changesBothLines() {
+    Fixture f;
+    f.writeIni(restoringFile());
+    f.start();
+    QCOMPARE(f.main()->lblDateShow->text(), QStringLiteral("2000/06/01 09:05:03"));
+    QTest::mouseClick(f.option()->chkSecShow, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(f.app->showSeconds(), QStringLiteral("0"));
+    f.clock.advance(seconds{60});
+    f.app->tick();
+    QCOMPARE(f.main()->lblDateShow->text(), QStringLiteral("2000/06/01 09:06"));
+    QCOMPARE(f.main()->lblDateWorld->text(), QStringLiteral("2000/06/01 10:06"));
+}
+
+void TestStartup::helpMissing_saysSoAndGoesOn() {
+    Fixture f;
+    f.writeIni(restoringFile());
+    f.start();
+    f.main()->mnuHelpItem->trigger();
+    QVERIFY(f.help.opened.isEmpty());
+    QCOMPARE(f.boxes.shown.size(), 1);
+    QVERIFY(f.boxes.shown[0].text.contains(f.dir.filePath("horlane.html")));
+    QVERIFY(f.main()->isVisible());
+}
+
+void TestStartup::restartKeepsHeightInTwips() {
+    Fixture f;
+    f.writeIni(restoringFile("1164", "Height"));
+    f.start();
+    QCOMPARE(f.main()->height(), 78); // 1164 / 15 rounds to 78 pixels
+    f.main()->mnuExitItem->trigger();
+    QVERIFY(f.readIni().contains("\r\nHeight=1164\r\n"));
+}
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    TestStartup t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "tst_startup.moc"
