@@ -9,8 +9,8 @@
 namespace horlane::clock {
 
 struct WorldZone {
-    QString entry;   // the list entry, also the key a choice is looked up by
-    QString label;   // shown above the world line
+    QString entry; // the list entry, also the key a choice is looked up by
+    QString label; // shown above the world line
     int hourOffset;
     int minuteOffset; // carries the hour's sign
     bool dlsAllowed;
@@ -27,8 +27,8 @@ std::span<const WorldZone> worldZones();
 struct ZoneChoice {
     enum class Kind { Zone, None, Unknown };
     Kind kind = Kind::Unknown;
-    std::optional<int> newHeight;      // twips; unset leaves the height alone
-    const WorldZone *zone = nullptr;   // set for Kind::Zone
+    std::optional<int> newHeight;    // twips; unset leaves the height alone
+    const WorldZone *zone = nullptr; // set for Kind::Zone
     bool dlsAllowed = false;
 };
 
