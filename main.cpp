@@ -16,8 +16,7 @@ int main(int argc, char *argv[]) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/horlane/horlane.svg")));
     // The clock hides into the notification area; closing windows never ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
-    QFont::insertSubstitution(QString::fromUtf16(shell::kUiFontFamily),
-                              QStringLiteral("IPAPGothic"));
+    shell::installUiFont();
 
     platform::SystemClock clock;
     platform::QtMessageBoxes boxes;

@@ -30,6 +30,7 @@ FrmDialog::FrmDialog(QWidget *parent)
     setWindowIcon(QIcon(QStringLiteral(":/horlane/horlane.svg")));
     setFixedSize(platform::twipsToPixels(5160), platform::twipsToPixels(3060));
     setAttribute(Qt::WA_DeleteOnClose);
+    move(platform::twipsToPixels(5250), platform::twipsToPixels(4035));
 
     Image2 = make<QLabel>(this, "Image2");
     Image2->setPixmap(QPixmap(QStringLiteral(":/horlane/banner.jpg")));

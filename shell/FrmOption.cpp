@@ -3,6 +3,7 @@
 #include "Layout.h"
 
 #include <QHeaderView>
+#include <QTabBar>
 
 namespace horlane::shell {
 
@@ -58,6 +59,8 @@ FrmOption::FrmOption(QWidget *parent)
     setObjectName(QStringLiteral("frmOption"));
     setWindowTitle(QString::fromUtf16(kCaption));
     setFixedSize(platform::twipsToPixels(4950), platform::twipsToPixels(4710));
+    // Its place is not saved; later starts open it where the design puts it.
+    move(platform::twipsToPixels(4155), platform::twipsToPixels(3480));
 
     SSTab1 = make<QTabWidget>(this, "SSTab1");
     placeTwips(SSTab1, 0, 0, 4935, 4215);
@@ -66,6 +69,10 @@ FrmOption::FrmOption(QWidget *parent)
     QWidget *sound = addPage(SSTab1, kTabSound);
     QWidget *world = addPage(SSTab1, kTabWorld);
     SSTab1->setCurrentIndex(3);
+    // Four tabs share the row, as the design has them; no scroll arrows.
+    SSTab1->setUsesScrollButtons(false);
+    SSTab1->tabBar()->setExpanding(true);
+    SSTab1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 6px; }"));
 
     cmdCancel = make<QPushButton>(this, "cmdCancel");
     cmdCancel->setText(QString::fromUtf16(kClose));
@@ -137,6 +144,8 @@ FrmOption::FrmOption(QWidget *parent)
     chkDLS = make<QCheckBox>(fraInternational, "chkDLS");
     chkDLS->setText(QString::fromUtf16(kDls));
     placeTwips(chkDLS, 120, 960, 3375, 255);
+    // The substitute font sets kana wider than the original; never clip the caption.
+    chkDLS->resize(std::max(chkDLS->width(), chkDLS->sizeHint().width()), chkDLS->height());
     Label1_1 = make<QLabel>(fraInternational, "Label1(1)");
     Label1_1->setText(QString::fromUtf16(kWorldNote));
     Label1_1->setWordWrap(true);

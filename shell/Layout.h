@@ -2,7 +2,9 @@
 
 #include "platform/Twips.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QFont>
 #include <QWidget>
 
 namespace horlane::shell {
@@ -28,5 +30,12 @@ inline const QColor kNoteGrey{128, 128, 128};
 
 // The Japanese UI font; the build registers a substitute where it is not installed.
 inline constexpr char16_t kUiFontFamily[] = u"ＭＳ Ｐゴシック";
+
+// IPAPGothic stands in for the UI font, which Debian does not ship; 9 pt is the forms' default.
+inline void installUiFont()
+{
+    QFont::insertSubstitution(QString::fromUtf16(kUiFontFamily), QStringLiteral("IPAPGothic"));
+    QApplication::setFont(QFont(QString::fromUtf16(kUiFontFamily), 9));
+}
 
 } // namespace horlane::shell
