@@ -1,0 +1,370 @@
+#include "core/ClockApp.h"
+#include "shell/FrmMain.h"
+#include "shell/FrmOption.h"
+#include "shell/Layout.h"
+#include "shell/TrayAdapter.h"
+
+#include "FakeClock.h"
+#include "FakeHelpViewer.h"
+#include "FakeInstanceLock.h"
+#include "FakeMessageBoxes.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace horlane;
+using namespace std::chrono;
+using shell::trayCode::kLeftDoubleClick;
+using shell::trayCode::kLeftUp;
+using shell::trayCode::kRightDown;
+using shell::trayCode::kRightUp;
+
+namespace {
+
+struct Fixture {
+    QTemporaryDir dir;
+    FakeClock clock{sys_days{year{2000} / 6 / 1} + minutes{5} + seconds{3}};
+    FakeMessageBoxes boxes;
+    FakeHelpViewer help;
+    FakeInstanceLock lock;
+    bool trayArea = true;
+    int quits = 0;
+    std::unique_ptr<core::ClockApp> app;
+
+    // Starts from a saved file so no welcome dialog gets in the way.
+    explicit Fixture(int heightTwips = 630) {
+        QFile f(dir.filePath("Horlane.ini"));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(
+                "[Position]\r\nTop=1500\r\nLeft=3000\r\nHeight=" + QByteArray::number(heightTwips) +
+                "\r\nWidth=2700\r\n[BasicOption]\r\nchkTopMost=0\r\nSecShowSave=0\r\n"
+                "[AlarmOption]\r\nAlarmNum=0\r\n[WorldOption]\r\nSummer=0\r\nDateHour=0\r\n"
+                "DateMinute=0\r\nDLS=False\r\n");
+        f.close();
+        core::Services s;
+        s.clock = &clock;
+        s.boxes = &boxes;
+        s.help = &help;
+        s.lock = &lock;
+        s.appDirectory = dir.path() + "/";
+        s.settingsPath = f.fileName();
+        s.quit = [this] { ++quits; };
+        app = std::make_unique<core::ClockApp>(s);
+        app->tray()->setAvailabilityProbe([this] { return trayArea; });
+        app->start();
+    }
+    shell::FrmMain *main() const { return app->frmMain(); }
+    shell::FrmOption *option() const { return app->frmOption(); }
+
+    // Picks a zone the way the list does when the user chooses an entry.
+    void pick(const QString &entry) {
+        QComboBox *cbo = option()->cboInternational;
+        const int i = cbo->findText(entry);
+        QVERIFY2(i >= 0, qPrintable(entry));
+        cbo->setCurrentIndex(i);
+        emit cbo->activated(i);
+    }
+};
+
+const QString kTokyo = QStringLiteral("(GMT+09:00) 東京、大阪、札幌");
+const QString kNewfoundland = QStringLiteral("(GMT-03:30) ニューファンドランド");
+const QString kBombay = QStringLiteral("(GMT+05:30) ボンベイ、カルカッタ、ニューデリー");
+const QString kArizona = QStringLiteral("(GMT-07:00) アリゾナ");
+const QString kMountain = QStringLiteral("(GMT-07:00) 山地標準時（米国およびカナダ）");
+const QString kNone = QStringLiteral("なし");
+
+} // namespace
+
+class TestClockWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void layoutInLogicalPixels();
+    void menuItems_followTheWindowState_data();
+    void menuItems_followTheWindowState();
+    void rightReleaseOnIcon_popsUpTheMenu();
+    void noNotificationArea_hidingIsNotOffered();
+    void zoneChoice_data();
+    void zoneChoice();
+    void noneKeepsLabelAndOffsets();
+    void daylightSavingFollowsTheZone();
+    void unknownZone_endsTheProgramAfterSaving();
+    void dragChangesPlaceInTwips();
+    void topMostKeepsPlaceAndSize();
+    void windowManagerCloseIsRefused();
+    void optionsWindow_opensOnWorldTabAndKeepsState();
+    void exitRemovesTheIcon();
+};
+
+void TestClockWindow::layoutInLogicalPixels() {
+    Fixture f;
+    QCOMPARE(f.main()->size(), QSize(180, 42));
+    QCOMPARE(f.main()->lblWhere->geometry(), QRect(3, 2, 49, 14));
+    QCOMPARE(f.main()->lblDateShow->geometry(), QRect(3, 16, 169, 17));
+    QCOMPARE(f.main()->lblWhereElse->geometry(), QRect(3, 37, 169, 14));
+    QCOMPARE(f.main()->lblDateWorld->geometry(), QRect(3, 52, 169, 17));
+    QCOMPARE(f.main()->lblWhere->text(), QStringLiteral("現地時間"));
+    QVERIFY(f.main()->windowFlags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(f.main()->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+    QCOMPARE(f.main()->lblDateShow->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+    QVERIFY(f.main()->lblDateShow->font().bold());
+
+    const QStringList captions = {"環境設定(&O)...", "Horlane のヘルプ(&H)...",
+                                  "元の大きさに戻す(&M)", "タスクトレイに収納(&C)", "終了(&X)"};
+    const QStringList keys = {"Ctrl+O", "Ctrl+H", "Ctrl+M", "Ctrl+C", "Ctrl+X"};
+    const auto items = f.main()->mnuSet->actions();
+    QCOMPARE(items.size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(items[i]->text(), captions[i]);
+        QCOMPARE(items[i]->shortcut().toString(), keys[i]);
+    }
+}
+
+// Each event: "close"/"open" are the menu items, numbers are codes from the icon.
+void TestClockWindow::menuItems_followTheWindowState_data() {
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<bool>("windowShown");
+    QTest::addColumn<bool>("closeItem");
+    QTest::addColumn<bool>("openItem");
+
+    QTest::newRow("start") << QStringList{} << true << true << false;
+    QTest::newRow("hidden by the item") << QStringList{"close"} << false << true << false;
+    QTest::newRow("right release while hidden")
+        << QStringList{"close", "517"} << false << false << true;
+    QTest::newRow("restored by the item")
+        << QStringList{"close", "517", "open"} << true << true << false;
+    QTest::newRow("left release restores")
+        << QStringList{"close", "517", "514"} << true << true << false;
+    QTest::newRow("left release while shown") << QStringList{"514"} << true << true << false;
+    QTest::newRow("right release while shown") << QStringList{"517"} << true << true << false;
+    QTest::newRow("double-click does nothing")
+        << QStringList{"close", "515"} << false << true << false;
+    QTest::newRow("right press only raises")
+        << QStringList{"close", "516"} << false << true << false;
+}
+
+void TestClockWindow::menuItems_followTheWindowState() {
+    QFETCH(QStringList, events);
+    QFETCH(bool, windowShown);
+    QFETCH(bool, closeItem);
+    QFETCH(bool, openItem);
+
+    Fixture f;
+    for (const QString &e : events) {
+        if (e == u"close")
+            f.main()->mnuCloseItem->trigger();
+        else if (e == u"open")
+            f.main()->mnuOpenItem->trigger();
+        else
+            f.app->handleIconCode(e.toInt());
+        f.main()->mnuSet->hide();
+    }
+    QCOMPARE(f.main()->isVisible(), windowShown);
+    QCOMPARE(f.main()->mnuCloseItem->isVisible(), closeItem);
+    QCOMPARE(f.main()->mnuOpenItem->isVisible(), openItem);
+}
+
+void TestClockWindow::rightReleaseOnIcon_popsUpTheMenu() {
+    Fixture f;
+    QCOMPARE(shell::TrayAdapter::codesFor(QSystemTrayIcon::Context),
+             (QList<int>{kRightDown, kRightUp}));
+    QCOMPARE(shell::TrayAdapter::codesFor(QSystemTrayIcon::Trigger), QList<int>{kLeftUp});
+    QCOMPARE(shell::TrayAdapter::codesFor(QSystemTrayIcon::DoubleClick),
+             QList<int>{kLeftDoubleClick});
+    QVERIFY(shell::TrayAdapter::codesFor(QSystemTrayIcon::MiddleClick).isEmpty());
+
+    f.app->handleIconCode(kRightDown);
+    QVERIFY(!f.main()->mnuSet->isVisible());
+    f.app->handleIconCode(kRightUp);
+    QVERIFY(f.main()->mnuSet->isVisible());
+    f.main()->mnuSet->hide();
+
+    // Right button on the window pops it up too; the middle one does nothing.
+    QTest::mouseClick(f.main(), Qt::MiddleButton, {}, QPoint(90, 5));
+    QVERIFY(!f.main()->mnuSet->isVisible());
+    QTest::mousePress(f.main(), Qt::RightButton, {}, QPoint(90, 25));
+    QVERIFY(f.main()->mnuSet->isVisible());
+    f.main()->mnuSet->hide();
+}
+
+void TestClockWindow::noNotificationArea_hidingIsNotOffered() {
+    Fixture f;
+    f.trayArea = false;
+    emit f.main()->mnuSet->aboutToShow();
+    QVERIFY(!f.main()->mnuCloseItem->isVisible());
+    QVERIFY(!f.main()->mnuOpenItem->isVisible());
+    // A notification area that turns up later brings the item back.
+    f.trayArea = true;
+    emit f.main()->mnuSet->aboutToShow();
+    QVERIFY(f.main()->mnuCloseItem->isVisible());
+}
+
+void TestClockWindow::zoneChoice_data() {
+    QTest::addColumn<int>("heightBefore");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("heightAfter");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("hour");
+    QTest::addColumn<QString>("minute");
+    QTest::addColumn<bool>("dlsAllowed");
+    QTest::addColumn<QString>("worldLine"); // UTC is 2000-06-01 00:05:03
+
+    QTest::newRow("Tokyo grows a short window") << 630 << kTokyo << 1165 << "東京、大阪、札幌"
+                                                << "9"
+                                                << "0" << false << "2000/06/01 09:05";
+    QTest::newRow("Newfoundland") << 630 << kNewfoundland << 1165 << "ニューファンドランド"
+                                  << "-3"
+                                  << "-30" << true << "2000/05/31 20:35";
+    QTest::newRow("Bombay") << 1165 << kBombay << 1165 << "ボンベイ、カルカッタ"
+                            << "5"
+                            << "30" << false << "2000/06/01 05:35";
+    QTest::newRow("exactly 900 counts as short") << 900 << kTokyo << 1165 << "東京、大阪、札幌"
+                                                 << "9"
+                                                 << "0" << false << "2000/06/01 09:05";
+    QTest::newRow("1000 is left alone") << 1000 << kTokyo << 1000 << "東京、大阪、札幌"
+                                        << "9"
+                                        << "0" << false << "2000/06/01 09:05";
+    QTest::newRow("none shrinks") << 1165 << kNone << 630 << ""
+                                  << "0"
+                                  << "0" << false << "2000/06/01 00:05";
+}
+
+void TestClockWindow::zoneChoice() {
+    QFETCH(int, heightBefore);
+    QFETCH(QString, entry);
+    QFETCH(int, heightAfter);
+    QFETCH(QString, label);
+    QFETCH(QString, hour);
+    QFETCH(QString, minute);
+    QFETCH(bool, dlsAllowed);
+    QFETCH(QString, worldLine);
+
+    Fixture f(heightBefore);
+    QCOMPARE(f.option()->cboInternational->count(), 62);
+    QCOMPARE(f.option()->cboInternational->currentIndex(), -1);
+    f.pick(entry);
+    QCOMPARE(f.main()->heightTwips(), heightAfter);
+    QCOMPARE(f.main()->height(), qRound(heightAfter / 15.0));
+    QCOMPARE(f.main()->lblWhereElse->text(), label);
+    QCOMPARE(f.option()->lblAddHour->text(), hour);
+    QCOMPARE(f.option()->lblAddMinute->text(), minute);
+    QCOMPARE(f.option()->chkDLS->isEnabled(), dlsAllowed);
+    // The world line shows the new zone at once.
+    QCOMPARE(f.main()->lblDateWorld->text(), worldLine);
+}
+
+void TestClockWindow::noneKeepsLabelAndOffsets() {
+    Fixture f;
+    f.pick(kTokyo);
+    f.pick(kNone);
+    QCOMPARE(f.main()->heightTwips(), 630);
+    QVERIFY(!f.option()->chkDLS->isEnabled());
+    QCOMPARE(f.main()->lblWhereElse->text(), QStringLiteral("東京、大阪、札幌"));
+    QCOMPARE(f.option()->lblAddHour->text(), QStringLiteral("9"));
+    QCOMPARE(f.option()->lblAddMinute->text(), QStringLiteral("0"));
+}
+
+void TestClockWindow::daylightSavingFollowsTheZone() {
+    Fixture f;
+    f.option()->show();
+    f.pick(kMountain);
+    QTest::mouseClick(f.option()->chkDLS, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(f.option()->chkDLS->isChecked());
+    f.app->tick();
+    QCOMPARE(f.main()->lblDateWorld->text(), QStringLiteral("2000/05/31 18:05"));
+
+    f.pick(kArizona);
+    QVERIFY(f.option()->chkDLS->isChecked());
+    QVERIFY(!f.option()->chkDLS->isEnabled());
+    QCOMPARE(f.main()->lblDateWorld->text(), QStringLiteral("2000/05/31 17:05"));
+
+    f.pick(kMountain);
+    QVERIFY(f.option()->chkDLS->isEnabled());
+    QCOMPARE(f.main()->lblDateWorld->text(), QStringLiteral("2000/05/31 18:05"));
+}
+
+void TestClockWindow::unknownZone_endsTheProgramAfterSaving() {
+    Fixture f;
+    f.app->chooseZone(QStringLiteral("(GMT+13:00) どこか"));
+    QCOMPARE(f.boxes.shown.size(), 1);
+    QCOMPARE(f.boxes.shown[0].text,
+             QStringLiteral("エラーの発生:プログラムは強制終了されます (例外00002)"));
+    QCOMPARE(f.boxes.shown[0].title, QStringLiteral("エラー:予期されていない動作"));
+    QCOMPARE(f.boxes.shown[0].icon, platform::BoxIcon::None);
+    QCOMPARE(f.quits, 1);
+    QFile ini(f.dir.filePath("Horlane.ini"));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    // The height grew before the text was found unknown, and was saved like everything else.
+    QVERIFY(ini.readAll().contains("\r\nHeight=1165\r\n"));
+}
+
+void TestClockWindow::dragChangesPlaceInTwips() {
+    Fixture f(1165);
+    QCOMPARE(f.main()->pos(), QPoint(200, 100));
+    // Without a window manager the window follows the mouse itself.
+    QTest::mousePress(f.main(), Qt::LeftButton, {}, QPoint(10, 10));
+    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), QPointF(247, 163), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.main(), &move);
+    QTest::mouseRelease(f.main(), Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(f.main()->pos(), QPoint(237, 153));
+    QCOMPARE(f.main()->leftTwips(), 237 * 15);
+    QCOMPARE(f.main()->topTwips(), 153 * 15);
+    QCOMPARE(f.main()->heightTwips(), 1165);
+}
+
+void TestClockWindow::topMostKeepsPlaceAndSize() {
+    Fixture f;
+    f.option()->show();
+    const QRect before = f.main()->geometry();
+    QTest::mouseClick(f.option()->chkTopMost, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(f.main()->isTopMost());
+    QVERIFY(f.main()->isVisible());
+    QCOMPARE(f.main()->geometry(), before);
+    QTest::mouseClick(f.option()->chkTopMost, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(!f.main()->isTopMost());
+    QCOMPARE(f.main()->geometry(), before);
+}
+
+void TestClockWindow::windowManagerCloseIsRefused() {
+    Fixture f;
+    QVERIFY(!f.main()->close());
+    QVERIFY(f.main()->isVisible());
+    QCOMPARE(f.quits, 0);
+}
+
+void TestClockWindow::optionsWindow_opensOnWorldTabAndKeepsState() {
+    Fixture f;
+    f.main()->mnuOptionItem->trigger();
+    QVERIFY(f.option()->isVisible());
+    QCOMPARE(f.option()->windowTitle(), QStringLiteral("各種設定"));
+    QCOMPARE(f.option()->SSTab1->tabText(f.option()->SSTab1->currentIndex()),
+             QStringLiteral("地域時計"));
+    QCOMPARE(f.option()->SSTab1->count(), 4);
+    f.option()->SSTab1->setCurrentIndex(0);
+    f.option()->txtSound->setText(QStringLiteral("typed, not applied"));
+    QTest::mouseClick(f.option()->cmdCancel, Qt::LeftButton);
+    QVERIFY(!f.option()->isVisible());
+    QVERIFY(f.main()->isVisible());
+    f.main()->mnuOptionItem->trigger();
+    QCOMPARE(f.option()->SSTab1->currentIndex(), 0);
+    QCOMPARE(f.option()->txtSound->text(), QStringLiteral("typed, not applied"));
+}
+
+void TestClockWindow::exitRemovesTheIcon() {
+    Fixture f;
+    QVERIFY(f.app->tray()->isAdded());
+    f.main()->mnuExitItem->trigger();
+    QVERIFY(!f.app->tray()->isAdded());
+    QCOMPARE(f.quits, 1);
+}
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    shell::installUiFont();
+    TestClockWindow t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "tst_clockwindow.moc"
