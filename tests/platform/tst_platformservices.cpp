@@ -1,0 +1,78 @@
+#include "platform/AppPaths.h"
+#include "platform/IInstanceLock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace horlane::platform;
+
+class TestPlatformServices : public QObject {
+    Q_OBJECT
+private slots:
+    void secondLockIsRefused();
+    void lockOfACrashedCopyIsTakenOver();
+    void settingsBesideTheProgram_data();
+    void settingsBesideTheProgram();
+};
+
+void TestPlatformServices::secondLockIsRefused() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("horlane.lock");
+    LockFileInstanceLock first(path);
+    LockFileInstanceLock second(path);
+    QVERIFY(!first.anotherCopyRuns());
+    QVERIFY(second.anotherCopyRuns());
+    QVERIFY(!first.anotherCopyRuns()); // asking again does not refuse ourselves
+}
+
+void TestPlatformServices::lockOfACrashedCopyIsTakenOver() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("horlane.lock");
+    QByteArray content;
+    {
+        LockFileInstanceLock live(path);
+        QVERIFY(!live.anotherCopyRuns());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        content = f.readAll();
+    }
+    // The same lock, left behind by a process that is gone: no PID can exceed pid_max (2^22).
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::number(4194304 + 7) + content.mid(content.indexOf('\n')));
+    }
+    LockFileInstanceLock next(path);
+    QVERIFY(!next.anotherCopyRuns());
+}
+
+void TestPlatformServices::settingsBesideTheProgram_data() {
+    QTest::addColumn<QString>("existing"); // name of a file already beside the program
+    QTest::addColumn<bool>("appDirExists");
+    QTest::addColumn<QString>("expected"); // "app/<name>" or "config/<name>"
+
+    QTest::newRow("no file yet") << "" << true << "app/Horlane.ini";
+    QTest::newRow("lower-case name is the same file") << "horlane.ini" << true << "app/horlane.ini";
+    QTest::newRow("folder can't be written") << "" << false << "config/Horlane.ini";
+}
+
+void TestPlatformServices::settingsBesideTheProgram() {
+    QFETCH(QString, existing);
+    QFETCH(bool, appDirExists);
+    QFETCH(QString, expected);
+    QTemporaryDir root;
+    const QString app = root.filePath("app");
+    const QString config = root.filePath("config");
+    if (appDirExists)
+        QVERIFY(QDir().mkpath(app));
+    if (!existing.isEmpty()) {
+        QFile f(app + "/" + existing);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(settingsFilePath(app + "/", config), root.filePath(expected));
+}
+
+QTEST_GUILESS_MAIN(TestPlatformServices)
+#include "tst_platformservices.moc"
