@@ -1,51 +1,17 @@
 #include "ClockTick.h"
 
+#include "platform/NumberText.h"
+
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <string>
 
 namespace horlane::clock {
 
 namespace {
 
-// The same reading as the settings use (platform/NumberText): blanks around, an optional sign,
-// digits with optional decimals. Kept here so this library stays QtCore-only.
-std::optional<double> readNumber(QStringView text) {
-    const QStringView t = text.trimmed();
-    qsizetype i = 0;
-    bool negative = false;
-    if (!t.isEmpty() && (t[0] == u'+' || t[0] == u'-')) {
-        negative = t[0] == u'-';
-        ++i;
-    }
-    std::string ascii;
-    ascii.reserve(size_t(t.size()) + 1);
-    if (negative)
-        ascii.push_back('-');
-    int digits = 0;
-    bool point = false;
-    for (; i < t.size(); ++i) {
-        const char16_t c = t[i].unicode();
-        if (c >= u'0' && c <= u'9') {
-            ++digits;
-        } else if (c == u'.' && !point) {
-            point = true;
-        } else {
-            return std::nullopt;
-        }
-        ascii.push_back(char(c));
-    }
-    if (digits == 0)
-        return std::nullopt;
-    double value = 0;
-    std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-    return value;
-}
-
 // Whole units: a half goes to the even neighbour; a text that is no number counts as 0.
 long long wholeOffset(QStringView text) {
-    const auto n = readNumber(text);
+    const auto n = platform::parseNumberText(text);
     if (!n)
         return 0;
     // Far beyond any date-time span, so the date arithmetic saturates instead.
@@ -55,7 +21,7 @@ long long wholeOffset(QStringView text) {
 } // namespace
 
 TickTexts computeTick(const TickInput &in) {
-    const bool showSeconds = readNumber(in.showSeconds) == 1.0;
+    const bool showSeconds = platform::parseNumberText(in.showSeconds) == 1.0;
     const QStringView pattern =
         showSeconds ? QStringView(kPatternWithSeconds) : QStringView(kPatternWithoutSeconds);
 

@@ -16,11 +16,6 @@ constexpr char16_t kSeeHelp[] = u"詳しい使い方はヘルプを参照して�
 constexpr char16_t kReadHelp[] = u"すぐにヘルプファイルを読む";
 constexpr char16_t kAuthorship[] = u"Horlane — 作者: Horlane 開発チーム";
 
-template <typename T> T *make(QWidget *parent, const char *name) {
-    auto *w = new T(parent);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 } // namespace
 
 FrmDialog::FrmDialog(QWidget *parent)

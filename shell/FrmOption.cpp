@@ -37,12 +37,6 @@ constexpr char16_t kWorldNote[] = u"・上記の機能は仮対応。正式対�
 // Tab pages start below the tab row; the design places their frames from the control's top.
 constexpr int kTabRowTwips = 360;
 
-template <typename T> T *make(QWidget *parent, const char *name) {
-    auto *w = new T(parent);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
 QWidget *addPage(QTabWidget *tabs, const char16_t *caption) {
     auto *page = new QWidget;
     tabs->addTab(page, QString::fromUtf16(caption));

@@ -16,6 +16,13 @@ inline void placeTwips(QWidget *w, int left, int top, int width, int height) {
                    twipsToPixels(height));
 }
 
+// Creates a child control carrying its design name, so tests and assistive tools find it.
+template <typename T> T *make(QWidget *parent, const char *name) {
+    auto *w = new T(parent);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
 inline void setTextColour(QWidget *w, const QColor &c) {
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, c);
@@ -32,8 +39,7 @@ inline const QColor kNoteGrey{128, 128, 128};
 inline constexpr char16_t kUiFontFamily[] = u"ＭＳ Ｐゴシック";
 
 // IPAPGothic stands in for the UI font, which Debian does not ship; 9 pt is the forms' default.
-inline void installUiFont()
-{
+inline void installUiFont() {
     QFont::insertSubstitution(QString::fromUtf16(kUiFontFamily), QStringLiteral("IPAPGothic"));
     QApplication::setFont(QFont(QString::fromUtf16(kUiFontFamily), 9));
 }
