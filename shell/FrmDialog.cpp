@@ -63,18 +63,22 @@ FrmDialog::FrmDialog(QWidget *parent)
     connect(cmdOK, &QPushButton::clicked, this, &FrmDialog::okClicked);
 }
 
-void FrmDialog::closeEvent(QCloseEvent *e) {
+void FrmDialog::reportClosing() {
     if (!m_closingSent) {
         m_closingSent = true;
         emit closing();
     }
+}
+
+void FrmDialog::closeEvent(QCloseEvent *e) {
+    reportClosing();
     QDialog::closeEvent(e);
 }
 
 void FrmDialog::done(int r) {
-    // Escape and accept end here without a close event; they close the dialog all the same.
+    // Escape ends here, and QDialog closes itself without a close event we could see.
+    reportClosing();
     QDialog::done(r);
-    close();
 }
 
 } // namespace horlane::shell

@@ -32,6 +32,7 @@ protected:
     void done(int r) override;
 
 private:
+    void reportClosing();
     bool m_closingSent = false;
 };
 

@@ -91,6 +91,7 @@ private slots:
     void firstRun_exitWritesFirstRunValues();
     void welcomeOk_opensHelpOnlyWhenAsked_data();
     void welcomeOk_opensHelpOnlyWhenAsked();
+    void welcomeEscape_bringsTheClockBack();
     void restoring_bringsBackEverySetting();
     void restoring_failingStepShowsWelcomeAndGoesOn_data();
     void restoring_failingStepShowsWelcomeAndGoesOn();
@@ -176,6 +177,15 @@ void TestStartup::welcomeOk_opensHelpOnlyWhenAsked() {
     QTest::mouseClick(f.app->frmDialog()->cmdOK, Qt::LeftButton);
     QCOMPARE(f.help.opened, checked ? QStringList{f.dir.filePath("horlane.html")} : QStringList{});
     QVERIFY(f.main()->isVisible());
+}
+
+void TestStartup::welcomeEscape_bringsTheClockBack() {
+    Fixture f;
+    f.start();
+    QTest::keyClick(f.app->frmDialog(), Qt::Key_Escape);
+    QVERIFY(f.main()->isVisible());
+    QTRY_VERIFY(!f.app->frmDialog());
+    QVERIFY(f.help.opened.isEmpty());
 }
 
 void TestStartup::restoring_bringsBackEverySetting() {
