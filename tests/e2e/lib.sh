@@ -1,0 +1,278 @@
+# Shared helpers for the end-to-end tests, sourced by each test script.
+# Usage: source lib.sh <horlane executable> <horlane.html>
+# Each test gets its own X server, its own copies of the program, HOME and runtime folder,
+# so tests never see each other's lock or settings, nor the developer's.
+set -euo pipefail
+
+for tool in Xvfb xdotool xwininfo xprop xdpyinfo import xclip trayer; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/install-deps.sh" >&2; exit 77; }
+done
+
+HORLANE_BIN=$(realpath "$1")
+HORLANE_HTML=$(realpath "$2")
+TEST_NAME=$(basename "$0" .sh)
+# ctest runs us in the build tree; screenshots and logs of the last run stay there.
+OUT_DIR=${E2E_OUT_DIR:-$PWD/e2e-out}/$TEST_NAME
+rm -rf "$OUT_DIR"
+mkdir -p "$OUT_DIR"
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/horlane-e2e.XXXXXX")
+
+SCREEN_W=1024
+SCREEN_H=768
+POLL=0.05
+PIDS=() # everything we started, in start order; stopped in reverse
+
+log() { echo "[$TEST_NAME] $*" >&2; }
+fail() {
+  log "FAIL: $*"
+  exit 1
+}
+
+_cleanup() {
+  local rc=$? i
+  trap - EXIT INT TERM
+  if ((rc != 0)) && [[ -n ${DISPLAY:-} ]]; then
+    import -window root "$OUT_DIR/failure.png" 2>/dev/null || true
+  fi
+  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
+    kill "${PIDS[i]}" 2>/dev/null || true
+    _ended "${PIDS[i]}" 40 || kill -KILL "${PIDS[i]}" 2>/dev/null || true
+  done
+  cp "$WORK"/*.log "$OUT_DIR"/ 2>/dev/null || true
+  rm -rf "$WORK"
+  exit "$rc"
+}
+trap _cleanup EXIT
+trap 'exit 130' INT TERM
+
+# _ended PID TRIES: true once PID has ended (a zombie counts as ended).
+_ended() {
+  local pid=$1 tries=$2
+  while ((tries-- > 0)); do
+    is_running "$pid" || return 0
+    sleep "$POLL"
+  done
+  return 1
+}
+
+is_running() {
+  local state
+  state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null || true)
+  [[ -n $state && $state != Z ]]
+}
+
+# wait_for SECONDS WHAT COMMAND...: polls COMMAND until it succeeds.
+wait_for() {
+  local secs=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + secs))
+  until "$@" >/dev/null 2>&1; do
+    ((SECONDS < deadline)) || fail "timed out after ${secs}s waiting for $what"
+    sleep "$POLL"
+  done
+}
+
+# The program's environment: no session bus (so the icon uses the XEmbed notification
+# area), no session manager, no desktop theme.
+export HOME=$WORK/home
+export XDG_RUNTIME_DIR=$WORK/run
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$WORK/no-bus
+export QT_QPA_PLATFORM=xcb
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+unset SESSION_MANAGER XDG_CURRENT_DESKTOP DESKTOP_SESSION XDG_CONFIG_HOME QT_QPA_PLATFORMTHEME \
+  WAYLAND_DISPLAY
+
+# start_x: a private X server on a free display, without a window manager; sets DISPLAY.
+start_x() {
+  local dfile=$WORK/display
+  : >"$dfile"
+  Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -noreset \
+    3>"$dfile" >"$WORK/xvfb.log" 2>&1 &
+  PIDS+=($!)
+  # Xvfb writes the display number once it accepts clients.
+  wait_for 20 "the X server" grep -q '^[0-9][0-9]*$' "$dfile"
+  export DISPLAY=:$(head -n1 "$dfile")
+  wait_for 10 "the X server to answer" xdpyinfo
+  ROOT_WIN=$(xwininfo -root | awk '/Window id:/ {print $4}')
+}
+
+# start_tray: a notification area at the bottom right of the screen.
+start_tray() {
+  trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 32 \
+    >"$WORK/trayer.log" 2>&1 &
+  PIDS+=($!)
+  wait_for 10 "the notification area" xdotool search --onlyvisible --classname '^panel$'
+}
+
+# install_app DIR: a private copy of the program with its help file.
+install_app() {
+  mkdir -p "$1"
+  cp "$HORLANE_BIN" "$1/horlane"
+  cp "$HORLANE_HTML" "$1/horlane.html"
+}
+
+# start_app DIR NAME: starts DIR/horlane; its pid in APP_PID, its output in NAME.log.
+start_app() {
+  (cd "$1" && exec ./horlane) >"$WORK/$2.log" 2>&1 &
+  APP_PID=$!
+  PIDS+=("$APP_PID")
+}
+
+# wait_exit PID SECONDS: waits for our child PID to end; its exit code in EXIT_CODE.
+wait_exit() {
+  _ended "$1" $(($2 * 20)) || fail "process $1 still runs after ${2}s"
+  EXIT_CODE=0
+  wait "$1" || EXIT_CODE=$?
+  local keep=() p
+  for p in "${PIDS[@]}"; do [[ $p == "$1" ]] || keep+=("$p"); done
+  PIDS=("${keep[@]}")
+}
+
+# Windows ------------------------------------------------------------------------------
+
+_parent() { xwininfo -children -id "$1" | awk '/Parent window id:/ {print $4}'; }
+_is_toplevel() { [[ $(($(_parent "$1"))) == $((ROOT_WIN)) ]]; }
+_is_override() { xwininfo -id "$1" | grep -q 'Override Redirect State: yes'; }
+# Frameless: Motif hints that ask for decorations (flag 2) and give none.
+_is_frameless() {
+  local hints
+  hints=$(xprop -id "$1" _MOTIF_WM_HINTS) || return 1
+  [[ $hints =~ =\ *(0x[0-9a-f]+),\ *0x[0-9a-f]+,\ *(0x[0-9a-f]+) ]] || return 1
+  (((BASH_REMATCH[1] & 2) && BASH_REMATCH[2] == 0))
+}
+
+# top_windows PID: the mapped top-level windows of PID, pop-up menus left out.
+top_windows() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    _is_toplevel "$w" && ! _is_override "$w" && echo "$w"
+  done
+  return 0
+}
+
+# popup_open PID: true while a pop-up menu of PID is mapped.
+popup_open() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    _is_override "$w" && return 0
+  done
+  return 1
+}
+
+window_name() { xdotool getwindowname "$1"; }
+is_mapped() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+# clock_window PID: the clock window of PID (its one frameless top-level window), if mapped.
+clock_window() {
+  local w found=()
+  for w in $(top_windows "$1"); do
+    _is_frameless "$w" && found+=("$w")
+  done
+  ((${#found[@]} == 1)) && echo "${found[0]}"
+}
+
+# dialogs PID TITLE: the mapped framed top-level windows of PID titled TITLE; fails if none.
+dialogs() {
+  local w found=1
+  for w in $(top_windows "$1"); do
+    if ! _is_frameless "$w" && [[ $(window_name "$w") == "$2" ]]; then
+      echo "$w"
+      found=0
+    fi
+  done
+  return $found
+}
+
+# wait_clock_window PID: waits for the clock window; its id in CLOCK_WIN.
+wait_clock_window() {
+  wait_for 15 "the clock window of $1" clock_window "$1"
+  CLOCK_WIN=$(clock_window "$1")
+}
+
+# geometry WIN: "X Y WIDTH HEIGHT" of WIN on the screen.
+geometry() {
+  xwininfo -id "$1" | awk '
+    /Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
+    /^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print x, y, w, h}'
+}
+
+# assert_geometry WIN "X Y WIDTH HEIGHT"
+assert_geometry() {
+  local got
+  got=$(geometry "$1")
+  [[ $got == "$2" ]] || fail "window $1 is at '$got', expected '$2'"
+}
+
+# tray_icon PID: the icon window of PID embedded in the notification area.
+tray_icon() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    _is_toplevel "$w" || { echo "$w"; return 0; }
+  done
+  return 1
+}
+
+# move_pointer X Y (xdotool's --sync waits forever when the pointer is there already)
+move_pointer() {
+  xdotool mousemove "$1" "$2"
+  wait_for 5 "the pointer at $1,$2" pointer_at "$1" "$2"
+}
+pointer_at() { [[ $(xdotool getmouselocation) == "x:$1 y:$2 "* ]]; }
+
+# click_on WIN BUTTON: clicks the middle of WIN.
+click_on() {
+  local x y w h
+  read -r x y w h < <(geometry "$1")
+  move_pointer $((x + w / 2)) $((y + h / 2))
+  xdotool click "$2"
+}
+
+# press_in WIN KEY...: gives WIN the keyboard focus and presses the keys.
+press_in() {
+  local win=$1
+  shift
+  xdotool windowfocus --sync "$win" key "$@"
+}
+
+# menu_choose PID WIN KEY: opens the menu with the right button on WIN and presses KEY.
+menu_choose() {
+  click_on "$2" 3
+  wait_for 10 "the menu of $1" popup_open "$1"
+  xdotool key "$3"
+}
+
+screenshot() { import -window root "$OUT_DIR/$1.png"; }
+
+# The settings file ---------------------------------------------------------------------
+
+# expected_ini TOP LEFT: the file the program writes with default settings and the
+# window at TOP/LEFT (twips).
+expected_ini() {
+  local i
+  printf '[Position]\r\nTop=%d\r\nLeft=%d\r\nHeight=630\r\nWidth=2700\r\n' "$1" "$2"
+  printf '[BasicOption]\r\nchkTopMost=0\r\nUISet=\r\nSecShowSave=0\r\n'
+  for i in 0 1 2 3 4 5 6 7 8 9; do
+    printf 'SkinDummy%d=\r\nSkinDummy%d=\r\n' "$i" $((i + 10))
+  done
+  printf '[AlarmOption]\r\nAlarmNum=0\r\n'
+  printf '[SoundOption]\r\nSound=C:\\WINDOWS\\MEDIA\\Notify.wav\r\n'
+  printf '[WorldOption]\r\nSummer=0\r\nWorldLabel=\r\nDateHour=0\r\nDateMinute=0\r\nDLS=True\r\n'
+}
+
+# Where a default first run places the window: centred, in twips (15 per pixel).
+CENTRE_TOP=$(((SCREEN_H * 15 - 630) / 2))
+CENTRE_LEFT=$(((SCREEN_W * 15 - 2700) / 2))
+
+# assert_file_bytes FILE TOP LEFT: FILE is exactly the default file at TOP/LEFT.
+assert_file_bytes() {
+  [[ -f $1 ]] || fail "$1 was not written"
+  if ! cmp -s <(expected_ini "$2" "$3") "$1"; then
+    diff <(expected_ini "$2" "$3" | od -c) <(od -c "$1") >&2 || true
+    fail "$1 differs from the expected bytes (diff above: < expected, > written)"
+  fi
+}
+
+# file_stamp FILE: changes whenever FILE is written (inode, size, time to the nanosecond).
+file_stamp() { stat -c '%i %s %y' "$1"; }
