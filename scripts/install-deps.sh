@@ -7,7 +7,7 @@ PKGS=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev qt6-image-formats-plugins
   libgl-dev libxkbcommon-dev
   fonts-ipafont-gothic
-  xvfb xauth x11-utils x11-apps xdotool trayer imagemagick xclip
+  xvfb xauth x11-utils x11-apps xdotool trayer imagemagick
   xdg-utils
 )
 

@@ -18,7 +18,7 @@ clock_window "$pid" >/dev/null && fail "the clock window shows before the dialog
 
 press_in "$dialog" Return
 wait_clock_window "$pid"
-wait_for 10 "the welcome dialog to close" bash -c "! xwininfo -id $dialog | grep -q IsViewable"
+wait_for 10 "the welcome dialog to close" is_gone "$dialog"
 assert_geometry "$CLOCK_WIN" "$(((SCREEN_W - 180) / 2)) $(((SCREEN_H - 42) / 2)) 180 42"
 screenshot clock
 

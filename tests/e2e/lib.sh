@@ -4,7 +4,7 @@
 # so tests never see each other's lock or settings, nor the developer's.
 set -euo pipefail
 
-for tool in Xvfb xdotool xwininfo xprop xdpyinfo import xclip trayer; do
+for tool in Xvfb xdotool xwininfo xprop xdpyinfo import trayer; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/install-deps.sh" >&2; exit 77; }
 done
 
@@ -163,6 +163,7 @@ popup_open() {
 
 window_name() { xdotool getwindowname "$1"; }
 is_mapped() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+is_gone() { ! is_mapped "$1"; } # unmapped or destroyed
 
 # clock_window PID: the clock window of PID (its one frameless top-level window), if mapped.
 clock_window() {
@@ -198,12 +199,9 @@ geometry() {
     /^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print x, y, w, h}'
 }
 
-# assert_geometry WIN "X Y WIDTH HEIGHT"
-assert_geometry() {
-  local got
-  got=$(geometry "$1")
-  [[ $got == "$2" ]] || fail "window $1 is at '$got', expected '$2'"
-}
+# has_geometry WIN "X Y WIDTH HEIGHT"
+has_geometry() { [[ $(geometry "$1") == "$2" ]]; }
+assert_geometry() { has_geometry "$@" || fail "window $1 is at '$(geometry "$1")', expected '$2'"; }
 
 # tray_icon PID: the icon window of PID embedded in the notification area.
 tray_icon() {
@@ -245,6 +243,14 @@ menu_choose() {
 
 screenshot() { import -window root "$OUT_DIR/$1.png"; }
 
+# is_painted WIN: WIN's pixels are not all of one colour, so the program has drawn it
+# (and so runs its event loop).
+is_painted() {
+  local spread
+  spread=$(import -window "$1" png:- | convert png:- -format '%[fx:standard_deviation]' info:)
+  [[ $spread != 0 ]]
+}
+
 # The settings file ---------------------------------------------------------------------
 
 # expected_ini TOP LEFT: the file the program writes with default settings and the
@@ -272,6 +278,14 @@ assert_file_bytes() {
     diff <(expected_ini "$2" "$3" | od -c) <(od -c "$1") >&2 || true
     fail "$1 differs from the expected bytes (diff above: < expected, > written)"
   fi
+}
+
+# assert_sections FILE: FILE has the five sections, in order, with CRLF line ends.
+assert_sections() {
+  local got
+  got=$(grep -a '^\[' "$1" | tr '\r\n' '| ')
+  [[ $got == "[Position]| [BasicOption]| [AlarmOption]| [SoundOption]| [WorldOption]| " ]] ||
+    fail "$1 has the sections: $got"
 }
 
 # file_stamp FILE: changes whenever FILE is written (inode, size, time to the nanosecond).

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Dragging with the left button anywhere on the clock window moves it; the exit saves the
+# new place in twips.
+source "$(dirname "$0")/lib.sh"
+
+start_x
+app=$WORK/app
+install_app "$app"
+expected_ini "$CENTRE_TOP" "$CENTRE_LEFT" >"$app/Horlane.ini"
+start_app "$app" app
+pid=$APP_PID
+wait_clock_window "$pid"
+read -r x y w h < <(geometry "$CLOCK_WIN")
+
+# Grab it off centre, over the date line, and move in small steps as a hand would.
+gx=$((x + 30)) gy=$((y + 25))
+move_pointer "$gx" "$gy"
+xdotool mousedown 1
+for step in 1 2 3 4 5 6 7 8 9 10; do
+  move_pointer $((gx + step * 10)) $((gy + step * 5))
+done
+xdotool mouseup 1
+wait_for 10 "the window to follow the pointer" \
+  has_geometry "$CLOCK_WIN" "$((x + 100)) $((y + 50)) $w $h"
+screenshot moved
+
+menu_choose "$pid" "$CLOCK_WIN" x
+wait_exit "$pid" 10
+((EXIT_CODE == 0)) || fail "the exit item ended the program with code $EXIT_CODE"
+assert_file_bytes "$app/Horlane.ini" $(((y + 50) * 15)) $(((x + 100) * 15))
+log "ok"

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# With a notification area: the menu hides the clock window into it; the icon's menu and
+# a left click on the icon bring the window back.
+source "$(dirname "$0")/lib.sh"
+
+start_x
+start_tray
+app=$WORK/app
+install_app "$app"
+expected_ini 3000 4500 >"$app/Horlane.ini"
+start_app "$app" app
+pid=$APP_PID
+wait_clock_window "$pid"
+wait_for 15 "the icon in the notification area" tray_icon "$pid"
+icon=$(tray_icon "$pid")
+screenshot icon
+
+hide_clock() {
+  menu_choose "$pid" "$CLOCK_WIN" c
+  wait_for 10 "the clock window to hide" is_gone "$CLOCK_WIN"
+  is_running "$pid" || fail "hiding ended the program"
+}
+
+# While hidden, the icon's menu offers 元の大きさに戻す(&M) in place of タスクトレイに収納(&C).
+hide_clock
+click_on "$icon" 3
+wait_for 10 "the icon's menu" popup_open "$pid"
+xdotool key m
+wait_for 10 "the clock window back through the icon's menu" is_mapped "$CLOCK_WIN"
+assert_geometry "$CLOCK_WIN" "300 200 180 42"
+
+hide_clock
+click_on "$icon" 1
+wait_for 10 "the clock window back through a click on the icon" is_mapped "$CLOCK_WIN"
+assert_geometry "$CLOCK_WIN" "300 200 180 42"
+[[ $(clock_window "$pid") == "$CLOCK_WIN" ]] || fail "the window shown is not the clock window"
+
+menu_choose "$pid" "$CLOCK_WIN" x
+wait_exit "$pid" 10
+((EXIT_CODE == 0)) || fail "the exit item ended the program with code $EXIT_CODE"
+assert_file_bytes "$app/Horlane.ini" 3000 4500
+log "ok"
