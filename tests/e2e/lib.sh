@@ -113,9 +113,10 @@ install_app() {
   cp "$HORLANE_HTML" "$1/horlane.html"
 }
 
-# start_app DIR NAME: starts DIR/horlane; its pid in APP_PID, its output in NAME.log.
+# start_app DIR NAME [PROGRAM]: starts DIR/PROGRAM (horlane); its pid in APP_PID, its
+# output in NAME.log.
 start_app() {
-  (cd "$1" && exec ./horlane) >"$WORK/$2.log" 2>&1 &
+  (cd "$1" && exec "./${3:-horlane}") >"$WORK/$2.log" 2>&1 &
   APP_PID=$!
   PIDS+=("$APP_PID")
 }
