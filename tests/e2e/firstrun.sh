@@ -20,6 +20,7 @@ press_in "$dialog" Return
 wait_clock_window "$pid"
 wait_for 10 "the welcome dialog to close" is_gone "$dialog"
 assert_geometry "$CLOCK_WIN" "$(((SCREEN_W - 180) / 2)) $(((SCREEN_H - 42) / 2)) 180 42"
+wait_for 10 "the clock window drawn" is_painted "$CLOCK_WIN"
 screenshot clock
 
 menu_choose "$pid" "$CLOCK_WIN" x
