@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QIcon>
 
 using namespace horlane;
 
@@ -13,7 +12,6 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Horlane"));
     QApplication::setOrganizationName(QString());
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/horlane/horlane.svg")));
     // The clock hides into the notification area; closing windows never ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     shell::installUiFont();
@@ -31,12 +29,13 @@ int main(int argc, char *argv[]) {
     services.appDirectory = platform::AppDirectory();
     services.settingsPath = platform::settingsFilePath();
 
+    // Caught from the very start; a stop that comes during start-up is acted on once it ends.
+    core::SignalBridge stopSignals;
     core::ClockApp clockApp(services);
     if (clockApp.start() == core::ClockApp::StartResult::Refused)
         return 0;
 
     // The log-on ending, or being told to stop, saves exactly as the exit item does.
-    core::SignalBridge stopSignals;
     QObject::connect(&stopSignals, &core::SignalBridge::endRequested, &clockApp,
                      &core::ClockApp::exit);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &clockApp,

@@ -10,6 +10,7 @@
 #include "shell/FrmDialog.h"
 #include "shell/FrmMain.h"
 #include "shell/FrmOption.h"
+#include "shell/Layout.h"
 #include "shell/TrayAdapter.h"
 
 #include <QCoreApplication>
@@ -57,13 +58,9 @@ ClockApp::ClockApp(Services services, QObject *parent)
     if (!m_s.quit)
         m_s.quit = [] { QCoreApplication::quit(); };
 
-    const QIcon icon(QStringLiteral(":/horlane/horlane.svg"));
-    m_main->setWindowIcon(icon);
-
     // The options window is created, hidden, before start-up writes into its controls;
     // its own load fills the zone list.
     m_option = std::make_unique<shell::FrmOption>();
-    m_option->setWindowIcon(icon);
     QStringList entries;
     for (const clock::WorldZone &z : clock::worldZones())
         entries << z.entry;
@@ -136,14 +133,10 @@ ClockApp::StartResult ClockApp::start() {
     else
         setFirstRunValues();
 
-    m_tray->add(m_main->windowIcon(), text(kAppTitle));
-    updateTrayItems();
-
     if (m_s.lock->anotherCopyRuns()) {
         m_s.boxes->show(nullptr, text(kSecondCopy), text(kAppTitle), BoxIcon::Exclamation,
                         BoxButtons::Ok);
-        // Ends at once: nothing is saved and no icon is left behind.
-        m_tray->remove();
+        // Ends at once: nothing is saved, and the icon was never added.
         if (m_dialog)
             delete m_dialog.data();
         return StartResult::Refused;
@@ -156,7 +149,20 @@ ClockApp::StartResult ClockApp::start() {
     tick();
     if (m_settingsLoaded)
         m_main->show();
+    // Pictures wait until the clock is on the screen: reading the first one costs more than
+    // building every window. The icon in the notification area comes with them.
+    QTimer::singleShot(0, this, &ClockApp::addIcons);
     return StartResult::Running;
+}
+
+void ClockApp::addIcons() {
+    if (m_exiting)
+        return;
+    const QIcon icon = shell::programIcon();
+    m_main->setWindowIcon(icon);
+    m_option->setWindowIcon(icon);
+    m_tray->add(icon, text(kAppTitle));
+    updateTrayItems();
 }
 
 void ClockApp::restoreSettings() {

@@ -75,6 +75,7 @@ private:
     void welcomeOk();
     void showClockWindow();
     void applyTopMost();
+    void addIcons();
     bool showSkinPicture(const QString &path);
     void updateTrayItems();
     QRect screenRect() const;

@@ -31,13 +31,22 @@ SignalBridge::SignalBridge(QObject *parent) : QObject(parent) {
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGHUP, SIGINT})
-        ::sigaction(sig, &sa, nullptr);
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        // A signal ignored by whoever started us (nohup, a background job) stays ignored.
+        struct sigaction old = {};
+        ::sigaction(sig, nullptr, &old);
+        if (old.sa_handler != SIG_IGN)
+            ::sigaction(sig, &sa, nullptr);
+    }
 }
 
 SignalBridge::~SignalBridge() {
-    for (int sig : {SIGTERM, SIGHUP, SIGINT})
-        ::signal(sig, SIG_DFL);
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        struct sigaction current = {};
+        ::sigaction(sig, nullptr, &current);
+        if (current.sa_handler == onSignal)
+            ::signal(sig, SIG_DFL);
+    }
     delete m_notifier;
     ::close(g_pipe[0]);
     ::close(g_pipe[1]);

@@ -22,7 +22,7 @@ FrmDialog::FrmDialog(QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("frmDialog"));
     setWindowTitle(QString::fromUtf16(kCaption));
-    setWindowIcon(QIcon(QStringLiteral(":/horlane/horlane.svg")));
+    setWindowIcon(programIcon());
     setFixedSize(platform::twipsToPixels(5160), platform::twipsToPixels(3060));
     setAttribute(Qt::WA_DeleteOnClose);
     move(platform::twipsToPixels(5250), platform::twipsToPixels(4035));
@@ -39,7 +39,7 @@ FrmDialog::FrmDialog(QWidget *parent)
     Frame1->setPalette(p);
 
     Image1 = make<QLabel>(Frame1, "Image1");
-    Image1->setPixmap(QIcon(QStringLiteral(":/horlane/horlane.svg")).pixmap(32, 32));
+    Image1->setPixmap(programIcon().pixmap(32, 32));
     Image1->setToolTip(QString::fromUtf16(kAuthorship));
     placeTwips(Image1, 360, 360, 480, 480);
 

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QColor>
 #include <QFont>
+#include <QIcon>
+#include <QPixmap>
 #include <QWidget>
 
 namespace horlane::shell {
@@ -14,6 +16,15 @@ inline void placeTwips(QWidget *w, int left, int top, int width, int height) {
     using platform::twipsToPixels;
     w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
                    twipsToPixels(height));
+}
+
+// The program icon in its three window sizes. Built from pixmaps: a file name would send
+// QIcon looking through the icon-engine plugins, which costs more than the whole clock window.
+inline QIcon programIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48})
+        icon.addPixmap(QPixmap(QStringLiteral(":/horlane/icons/horlane-%1.png").arg(size)));
+    return icon;
 }
 
 // Creates a child control carrying its design name, so tests and assistive tools find it.

@@ -354,7 +354,9 @@ void TestClockWindow::optionsWindow_opensOnWorldTabAndKeepsState() {
 
 void TestClockWindow::exitRemovesTheIcon() {
     Fixture f;
-    QVERIFY(f.app->tray()->isAdded());
+    // The icon follows once the clock window is on the screen.
+    QTRY_VERIFY(f.app->tray()->isAdded());
+    QCOMPARE(f.main()->windowIcon().availableSizes().size(), 3);
     f.main()->mnuExitItem->trigger();
     QVERIFY(!f.app->tray()->isAdded());
     QCOMPARE(f.quits, 1);
