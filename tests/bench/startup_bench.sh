@@ -68,16 +68,25 @@ median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (
 one_run "$app/horlane"
 one_run "$BARE_BIN"
 
-clock_ms=() bare_ms=()
+# Beside the bare window, the same window showing one line of text in the clock's font.
+TEXT_BIN=$(dirname "$BARE_BIN")/bench_text_window
+one_run "$TEXT_BIN"
+
+clock_ms=() bare_ms=() text_ms=()
 for ((i = 1; i <= RUNS; i++)); do
   one_run "$app/horlane"
   clock_ms+=("$RUN_MS")
   one_run "$BARE_BIN"
   bare_ms+=("$RUN_MS")
-  echo "run $i: horlane ${clock_ms[-1]} ms, bare window ${bare_ms[-1]} ms"
+  one_run "$TEXT_BIN"
+  text_ms+=("$RUN_MS")
+  echo "run $i: horlane ${clock_ms[-1]} ms, bare window ${bare_ms[-1]} ms, with text ${text_ms[-1]} ms"
 done
 
 clock_median=$(printf '%s\n' "${clock_ms[@]}" | median)
 bare_median=$(printf '%s\n' "${bare_ms[@]}" | median)
+text_median=$(printf '%s\n' "${text_ms[@]}" | median)
 echo "median of $RUNS runs: horlane $clock_median ms, bare window $bare_median ms," \
   "ratio $(awk -v a="$clock_median" -v b="$bare_median" 'BEGIN {printf "%.2f", a / b}')"
+echo "median of $RUNS runs: window with text $text_median ms, horlane against it" \
+  "$(awk -v a="$clock_median" -v b="$text_median" 'BEGIN {printf "%.2f", a / b}')"
