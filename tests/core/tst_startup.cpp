@@ -4,14 +4,10 @@
 #include "shell/FrmOption.h"
 #include "shell/TrayAdapter.h"
 
-#include "FakeClock.h"
-#include "FakeHelpViewer.h"
-#include "FakeInstanceLock.h"
-#include "FakeMessageBoxes.h"
+#include "FakeServices.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace horlane;
@@ -24,16 +20,10 @@ sys_seconds utc(int y, unsigned mo, unsigned d, int h, int mi, int s) {
     return sys_days{year{y} / mo / d} + hours{h} + minutes{mi} + seconds{s};
 }
 
-struct Fixture {
-    QTemporaryDir dir;
-    FakeClock clock{utc(2000, 6, 1, 0, 5, 3)};
-    FakeMessageBoxes boxes;
-    FakeHelpViewer help;
-    FakeInstanceLock lock;
-    int quits = 0;
+struct Fixture : FakeServices {
     std::unique_ptr<core::ClockApp> app;
 
-    QString iniPath() const { return dir.filePath("Horlane.ini"); }
+    Fixture() : FakeServices(utc(2000, 6, 1, 0, 5, 3)) {}
 
     void writeIni(const QByteArray &bytes) {
         QFile f(iniPath());
@@ -46,16 +36,7 @@ struct Fixture {
     }
 
     core::ClockApp::StartResult start() {
-        core::Services s;
-        s.clock = &clock;
-        s.boxes = &boxes;
-        s.help = &help;
-        s.lock = &lock;
-        s.appDirectory = dir.path() + "/";
-        s.settingsPath = iniPath();
-        s.screen = [] { return QRect(0, 0, 1024, 768); };
-        s.quit = [this] { ++quits; };
-        app = std::make_unique<core::ClockApp>(s);
+        app = std::make_unique<core::ClockApp>(services());
         return app->start();
     }
     shell::FrmMain *main() const { return app->frmMain(); }

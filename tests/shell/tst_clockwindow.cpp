@@ -4,14 +4,10 @@
 #include "shell/Layout.h"
 #include "shell/TrayAdapter.h"
 
-#include "FakeClock.h"
-#include "FakeHelpViewer.h"
-#include "FakeInstanceLock.h"
-#include "FakeMessageBoxes.h"
+#include "FakeServices.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace horlane;
@@ -23,19 +19,14 @@ using shell::trayCode::kRightUp;
 
 namespace {
 
-struct Fixture {
-    QTemporaryDir dir;
-    FakeClock clock{sys_days{year{2000} / 6 / 1} + minutes{5} + seconds{3}};
-    FakeMessageBoxes boxes;
-    FakeHelpViewer help;
-    FakeInstanceLock lock;
+struct Fixture : FakeServices {
     bool trayArea = true;
-    int quits = 0;
     std::unique_ptr<core::ClockApp> app;
 
     // Starts from a saved file so no welcome dialog gets in the way.
-    explicit Fixture(int heightTwips = 630) {
-        QFile f(dir.filePath("Horlane.ini"));
+    explicit Fixture(int heightTwips = 630)
+        : FakeServices(sys_days{year{2000} / 6 / 1} + minutes{5} + seconds{3}) {
+        QFile f(iniPath());
         if (f.open(QIODevice::WriteOnly))
             f.write(
                 "[Position]\r\nTop=1500\r\nLeft=3000\r\nHeight=" + QByteArray::number(heightTwips) +
@@ -43,15 +34,7 @@ struct Fixture {
                 "[AlarmOption]\r\nAlarmNum=0\r\n[WorldOption]\r\nSummer=0\r\nDateHour=0\r\n"
                 "DateMinute=0\r\nDLS=False\r\n");
         f.close();
-        core::Services s;
-        s.clock = &clock;
-        s.boxes = &boxes;
-        s.help = &help;
-        s.lock = &lock;
-        s.appDirectory = dir.path() + "/";
-        s.settingsPath = f.fileName();
-        s.quit = [this] { ++quits; };
-        app = std::make_unique<core::ClockApp>(s);
+        app = std::make_unique<core::ClockApp>(services());
         app->tray()->setAvailabilityProbe([this] { return trayArea; });
         app->start();
     }

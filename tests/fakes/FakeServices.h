@@ -1,0 +1,39 @@
+#pragma once
+
+#include "FakeClock.h"
+#include "FakeHelpViewer.h"
+#include "FakeInstanceLock.h"
+#include "FakeMessageBoxes.h"
+
+#include "core/ClockApp.h"
+
+#include <QRect>
+#include <QTemporaryDir>
+
+// Every outside service faked, with a program folder of the test's own, handed over the way
+// the program hands over the real ones.
+struct FakeServices {
+    QTemporaryDir dir;
+    FakeClock clock;
+    FakeMessageBoxes boxes;
+    FakeHelpViewer help;
+    FakeInstanceLock lock;
+    int quits = 0;
+
+    explicit FakeServices(std::chrono::sys_seconds utc) : clock(utc) {}
+
+    QString iniPath() const { return dir.filePath("Horlane.ini"); }
+
+    horlane::core::Services services() {
+        horlane::core::Services s;
+        s.clock = &clock;
+        s.boxes = &boxes;
+        s.help = &help;
+        s.lock = &lock;
+        s.appDirectory = dir.path() + "/";
+        s.settingsPath = iniPath();
+        s.screen = [] { return QRect(0, 0, 1024, 768); };
+        s.quit = [this] { ++quits; };
+        return s;
+    }
+};
