@@ -32,8 +32,6 @@ using shell::setCheckState;
 namespace {
 constexpr char16_t kAppTitle[] = u"Horlane";
 constexpr char16_t kSecondCopy[] = u"【二重起動の防止】\r\n\r\nHorlane は既に起動されています。";
-constexpr char16_t kDefaultSound[] = u"C:\\WINDOWS\\MEDIA\\Notify.wav";
-constexpr char16_t kNone[] = u"なし";
 constexpr char16_t kUnknownZone[] = u"エラーの発生:プログラムは強制終了されます (例外00002)";
 constexpr char16_t kUnknownZoneTitle[] = u"エラー:予期されていない動作";
 constexpr char16_t kHelpMissing[] = u"ヘルプファイルが見つかりません。\r\n\r\n%1";
@@ -44,12 +42,6 @@ QString text(const char16_t *s) {
     return QString::fromUtf16(s);
 }
 
-clock::DateTime toDateTime(std::chrono::local_seconds t) {
-    return clock::DateTime::fromSeconds(t);
-}
-clock::DateTime toDateTime(std::chrono::sys_seconds t) {
-    return clock::DateTime::fromSeconds(t);
-}
 } // namespace
 
 ClockApp::ClockApp(Services services, QObject *parent)
@@ -235,7 +227,7 @@ void ClockApp::setFirstRunValues() {
     m_showSeconds = QStringLiteral("0");
     m_option->chkTopMost->setCheckState(Qt::Unchecked);
     m_option->chkSecShow->setCheckState(Qt::Unchecked);
-    m_option->txtSound->setText(text(kDefaultSound));
+    m_option->txtSound->setText(QString::fromUtf16(shell::kDefaultSoundPath));
     m_option->lblAddHour->setText(QStringLiteral("0"));
     m_option->lblAddMinute->setText(QStringLiteral("0"));
 }
@@ -284,8 +276,8 @@ bool ClockApp::showSkinPicture(const QString &path) {
 
 void ClockApp::tick() {
     clock::TickInput in;
-    in.localNow = toDateTime(m_s.clock->localNow());
-    in.utcNow = toDateTime(m_s.clock->utcNow());
+    in.localNow = clock::DateTime::fromSeconds(m_s.clock->localNow());
+    in.utcNow = clock::DateTime::fromSeconds(m_s.clock->utcNow());
     in.showSeconds = m_showSeconds;
     in.hourOffset = m_option->lblAddHour->text();
     in.minuteOffset = m_option->lblAddMinute->text();

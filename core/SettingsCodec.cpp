@@ -2,6 +2,7 @@
 
 #include "platform/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <limits>
@@ -83,7 +84,7 @@ std::vector<Row> keyTable() {
     }
     number(
         alarm, "AlarmNum", Kind::Int16, [](S &s, auto v) { s.alarmCount = int(v); },
-        [](const S &s) { return QString::number(s.alarmCount); });
+        [](const S &s) { return QString::number(std::clamp(s.alarmCount, 0, kMaxAlarms)); });
     for (int k = 0; k < kMaxAlarms; ++k) {
         text(
             alarm, QStringLiteral("AlarmTime%1").arg(k + 1),
@@ -179,10 +180,7 @@ void SaveSettings(const ClockSettings &s, ProfileDocument &doc) {
             if (pairKeysWritten++ >= 2 * count)
                 continue;
         }
-        QString value = row.get(s);
-        if (row.key == u"AlarmNum")
-            value = QString::number(count);
-        doc.setValue(row.section, row.key, value);
+        doc.setValue(row.section, row.key, row.get(s));
     }
 }
 

@@ -300,22 +300,29 @@ ProfileEncoding ProfileDocument::encoding() const {
 }
 
 QByteArray ProfileDocument::toBytes() const {
-    QByteArray out;
-    if (encoding() == ProfileEncoding::Utf16Le) {
-        out = kUtf16Bom;
+    // Each edited line is encoded once; the first that CP932 can't hold turns the file UTF-16.
+    if (m_sourceEncoding == ProfileEncoding::Cp932) {
+        QByteArray out;
+        bool fits = true;
         for (const Line &line : m_lines) {
-            if (!line.edited && m_sourceEncoding == ProfileEncoding::Utf16Le)
+            if (!line.edited) {
                 out += line.raw;
-            else
-                out += encodeUtf16Le(QString(line.text + line.lineEnd));
+            } else if (const auto bytes = encodeCp932(line.text)) {
+                out += *bytes + line.lineEnd.toLatin1();
+            } else {
+                fits = false;
+                break;
+            }
         }
-        return out;
+        if (fits)
+            return out;
     }
+    QByteArray out = kUtf16Bom;
     for (const Line &line : m_lines) {
-        if (line.edited)
-            out += encodeCp932(line.text).value_or(QByteArray()) + line.lineEnd.toLatin1();
-        else
+        if (!line.edited && m_sourceEncoding == ProfileEncoding::Utf16Le)
             out += line.raw;
+        else
+            out += encodeUtf16Le(QString(line.text + line.lineEnd));
     }
     return out;
 }
@@ -370,15 +377,15 @@ bool saveProfileAtomically(const QString &path, const ProfileDocument &doc, QStr
     return true;
 }
 
-QString readProfileString(const QString &path, const QString &section, const QString &key) {
+QString ReadIniValue(const QString &path, const QString &section, const QString &key) {
     ProfileDocument doc;
     if (!loadProfile(path, &doc))
         return QString();
     return doc.value(section, key);
 }
 
-int writeProfileString(const QString &path, const QString &section, const QString &key,
-                       const QString &value) {
+int WriteIniValue(const QString &path, const QString &section, const QString &key,
+                  const QString &value) {
     ProfileDocument doc;
     if (!loadProfile(path, &doc))
         return 0;

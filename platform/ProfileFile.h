@@ -59,9 +59,9 @@ bool loadProfile(const QString &path, ProfileDocument *doc);
 bool saveProfileAtomically(const QString &path, const ProfileDocument &doc, QString *error);
 
 // One value, as GetPrivateProfileString does (no cut at 254 bytes).
-QString readProfileString(const QString &path, const QString &section, const QString &key);
+QString ReadIniValue(const QString &path, const QString &section, const QString &key);
 // One value, as WritePrivateProfileString does; non-zero on success.
-int writeProfileString(const QString &path, const QString &section, const QString &key,
-                       const QString &value);
+int WriteIniValue(const QString &path, const QString &section, const QString &key,
+                  const QString &value);
 
 } // namespace horlane::platform

@@ -29,7 +29,6 @@ constexpr char16_t kAlarmTimeColumn[] = u"アラーム時間";
 constexpr char16_t kAlarmMessageColumn[] = u"ひとことメッセージ";
 constexpr char16_t kAlarmListTip[] = u"アラームは５つまで設定できます　";
 constexpr char16_t kFrameSound[] = u"アラーム音設定";
-constexpr char16_t kDefaultSound[] = u"C:\\WINDOWS\\MEDIA\\Notify.wav";
 constexpr char16_t kFrameWorld[] = u"国設定";
 constexpr char16_t kDls[] = u"夏時間 （手動での切り替えが必要です）";
 constexpr char16_t kWorldNote[] = u"・上記の機能は仮対応。正式対応は次期バージョンから。";
@@ -125,9 +124,10 @@ FrmOption::FrmOption(QWidget *parent)
     fraSound = make<QGroupBox>(sound, "fraSound");
     fraSound->setTitle(QString::fromUtf16(kFrameSound));
     placeOnPage(fraSound, 120, 480, 4695, 1215);
-    txtSound = make<QLineEdit>(fraSound, "txtSound");
-    txtSound->setText(QString::fromUtf16(kDefaultSound));
-    placeTwips(txtSound, 120, 720 - 480, 2175, 270);
+    // The sound controls lie on the tab itself, over the frame.
+    txtSound = make<QLineEdit>(sound, "txtSound");
+    txtSound->setText(QString::fromUtf16(kDefaultSoundPath));
+    placeOnPage(txtSound, 120, 720, 2175, 270);
 
     // Tab 3
     fraInternational = make<QGroupBox>(world, "fraInternational");

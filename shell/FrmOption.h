@@ -13,6 +13,9 @@
 
 namespace horlane::shell {
 
+// The alarm sound a first start and "元に戻す" put in place.
+inline constexpr char16_t kDefaultSoundPath[] = u"C:\\WINDOWS\\MEDIA\\Notify.wav";
+
 // The options window. Several of its controls hold live settings for the whole run,
 // so it exists from start-up to exit and closing only hides it.
 class FrmOption : public QWidget {

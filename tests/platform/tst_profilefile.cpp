@@ -237,14 +237,14 @@ void TstProfileFile::fileFunctions() {
     QVERIFY(loadProfile(path, &doc));
     QCOMPARE(doc.toBytes(), QByteArray());
     QVERIFY(!loadProfile(dir.path(), &doc));
-    QCOMPARE(readProfileString(path, "Sec", "key"), QString());
+    QCOMPARE(ReadIniValue(path, "Sec", "key"), QString());
 
-    QCOMPARE(writeProfileString(path, "Sec", "key", "value"), 1);
+    QCOMPARE(WriteIniValue(path, "Sec", "key", "value"), 1);
     QCOMPARE(contents(path), QByteArray("[Sec]\r\nkey=value\r\n"));
-    QCOMPARE(writeProfileString(path, "Sec", "key", " two "), 1);
-    QCOMPARE(readProfileString(path, "sec", "KEY"), QString(" two "));
+    QCOMPARE(WriteIniValue(path, "Sec", "key", " two "), 1);
+    QCOMPARE(ReadIniValue(path, "sec", "KEY"), QString(" two "));
     QCOMPARE(fileNames(dir.path()), QStringList{"horlane.ini"});
-    QCOMPARE(writeProfileString(dir.path(), "Sec", "key", "value"), 0);
+    QCOMPARE(WriteIniValue(dir.path(), "Sec", "key", "value"), 0);
 }
 
 enum class SaveFault { TargetIsFolder, ParentIsFile, WriteFails };
