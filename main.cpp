@@ -20,12 +20,14 @@ int main(int argc, char *argv[]) {
     platform::QtMessageBoxes boxes;
     platform::DesktopHelpViewer help;
     platform::LockFileInstanceLock lock;
+    platform::QtFileChooser files;
 
     core::Services services;
     services.clock = &clock;
     services.boxes = &boxes;
     services.help = &help;
     services.lock = &lock;
+    services.files = &files;
     services.appDirectory = platform::AppDirectory();
     services.settingsPath = platform::settingsFilePath();
 

@@ -3,6 +3,7 @@
 #include "ClockSettings.h"
 
 #include "platform/IClock.h"
+#include "platform/IFileChooser.h"
 #include "platform/IHelpViewer.h"
 #include "platform/IInstanceLock.h"
 #include "platform/IMessageBoxes.h"
@@ -29,6 +30,7 @@ struct Services {
     platform::IMessageBoxes *boxes = nullptr;
     platform::IHelpViewer *help = nullptr;
     platform::IInstanceLock *lock = nullptr;
+    platform::IFileChooser *files = nullptr;
     QString appDirectory;          // ends in a separator
     QString settingsPath;          // Horlane.ini
     std::function<QRect()> screen; // the screen in pixels; the primary screen when unset

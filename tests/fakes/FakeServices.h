@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeClock.h"
+#include "FakeFileChooser.h"
 #include "FakeHelpViewer.h"
 #include "FakeInstanceLock.h"
 #include "FakeMessageBoxes.h"
@@ -18,6 +19,7 @@ struct FakeServices {
     FakeMessageBoxes boxes;
     FakeHelpViewer help;
     FakeInstanceLock lock;
+    FakeFileChooser files;
     int quits = 0;
 
     explicit FakeServices(std::chrono::sys_seconds utc) : clock(utc) {}
@@ -30,6 +32,7 @@ struct FakeServices {
         s.boxes = &boxes;
         s.help = &help;
         s.lock = &lock;
+        s.files = &files;
         s.appDirectory = dir.path() + "/";
         s.settingsPath = iniPath();
         s.screen = [] { return QRect(0, 0, 1024, 768); };
