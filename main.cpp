@@ -29,6 +29,7 @@ int main(int argc, char *argv[]) {
     services.lock = &lock;
     services.files = &files;
     services.appDirectory = platform::AppDirectory();
+    services.dataDirectory = platform::DataDirectory(services.appDirectory);
     services.settingsPath = platform::settingsFilePath();
 
     // Caught from the very start; a stop that comes during start-up is acted on once it ends.

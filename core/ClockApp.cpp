@@ -345,7 +345,7 @@ void ClockApp::updateTrayItems() {
 }
 
 void ClockApp::showHelp(QWidget *owner) {
-    const QString path = m_s.appDirectory + QLatin1String(kHelpFile);
+    const QString path = m_s.dataDirectory + QLatin1String(kHelpFile);
     if (!QFile::exists(path)) {
         m_s.boxes->show(owner, text(kHelpMissing).arg(path), text(kAppTitle), BoxIcon::Exclamation,
                         BoxButtons::Ok);

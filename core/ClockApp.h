@@ -32,6 +32,7 @@ struct Services {
     platform::IInstanceLock *lock = nullptr;
     platform::IFileChooser *files = nullptr;
     QString appDirectory;          // ends in a separator
+    QString dataDirectory;         // the help page and default sound; ends in a separator
     QString settingsPath;          // Horlane.ini
     std::function<QRect()> screen; // the screen in pixels; the primary screen when unset
     std::function<void()> quit;    // ends the event loop

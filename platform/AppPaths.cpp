@@ -14,6 +14,19 @@ QString AppDirectory() {
     return dir;
 }
 
+QString DataDirectory(const QString &appDirectory) {
+    // The help page marks the folder that holds the program's files.
+    if (QFileInfo::exists(appDirectory + QLatin1String("horlane.html")))
+        return appDirectory;
+    const QString installed =
+        QDir::cleanPath(appDirectory + QLatin1String("../share/horlane")) + QLatin1Char('/');
+    if (QFileInfo(installed).isDir())
+        return installed;
+    return appDirectory;
+}
+
+QString DataDirectory() { return DataDirectory(AppDirectory()); }
+
 QString findFileIgnoringCase(const QString &dir, const QString &name) {
     QDir d(dir);
     const QString exact = d.filePath(name);

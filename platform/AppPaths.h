@@ -7,6 +7,11 @@ namespace horlane::platform {
 // The folder that holds the program, ending in a separator.
 QString AppDirectory();
 
+// The folder of the program's own read-only files (help page, default alarm sound), ending in
+// a separator: beside the program in a build tree, <prefix>/share/horlane/ when installed.
+QString DataDirectory(const QString &appDirectory);
+QString DataDirectory();
+
 // Where Horlane.ini lives: beside the program when that file (in any letter case) or its
 // folder is writable, else in the user's configuration folder.
 QString settingsFilePath(const QString &appDirectory, const QString &userConfigDirectory);

@@ -34,6 +34,7 @@ struct FakeServices {
         s.lock = &lock;
         s.files = &files;
         s.appDirectory = dir.path() + "/";
+        s.dataDirectory = s.appDirectory;
         s.settingsPath = iniPath();
         s.screen = [] { return QRect(0, 0, 1024, 768); };
         s.quit = [this] { ++quits; };

@@ -15,6 +15,7 @@ private slots:
     void lockOfACrashedCopyIsTakenOver();
     void settingsBesideTheProgram_data();
     void settingsBesideTheProgram();
+    void dataFilesBesideOrInstalled();
 };
 
 void TestPlatformServices::secondLockIsRefused() {
@@ -72,6 +73,17 @@ void TestPlatformServices::settingsBesideTheProgram() {
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
     QCOMPARE(settingsFilePath(app + "/", config), root.filePath(expected));
+}
+
+void TestPlatformServices::dataFilesBesideOrInstalled() {
+    QTemporaryDir root;
+    QVERIFY(QDir().mkpath(root.filePath("prefix/bin")));
+    QVERIFY(QDir().mkpath(root.filePath("prefix/share/horlane")));
+    QVERIFY(QDir().mkpath(root.filePath("build")));
+    QFile help(root.filePath("build/horlane.html"));
+    QVERIFY(help.open(QIODevice::WriteOnly));
+    QCOMPARE(DataDirectory(root.filePath("build/")), root.filePath("build/"));
+    QCOMPARE(DataDirectory(root.filePath("prefix/bin/")), root.filePath("prefix/share/horlane/"));
 }
 
 QTEST_GUILESS_MAIN(TestPlatformServices)
