@@ -57,6 +57,9 @@ ClockApp::ClockApp(Services services, QObject *parent)
     for (const clock::WorldZone &z : clock::worldZones())
         entries << z.entry;
     m_option->fillZoneList(entries);
+    // No task-bar button: the notification area is where the program lives.
+    m_s.stacking->keepOffTaskbar(m_main.get());
+    m_s.stacking->keepOffTaskbar(m_option.get());
 
     connect(m_main->tmrDateTime, &QTimer::timeout, this, &ClockApp::tick);
     m_main->tmrDateTime->start();
@@ -237,6 +240,7 @@ void ClockApp::recovery() {
     m_main->hide();
     if (!m_dialog) {
         m_dialog = new shell::FrmDialog;
+        m_s.stacking->keepOffTaskbar(m_dialog.data());
         connect(m_dialog.data(), &shell::FrmDialog::okClicked, this, &ClockApp::welcomeOk);
         connect(m_dialog.data(), &shell::FrmDialog::closing, this, &ClockApp::showClockWindow);
     }
@@ -258,7 +262,7 @@ void ClockApp::showClockWindow() {
 }
 
 void ClockApp::applyTopMost() {
-    m_main->setTopMost(m_option->chkTopMost->checkState() == Qt::Checked);
+    m_s.stacking->setKeptAbove(m_main.get(), m_option->chkTopMost->checkState() == Qt::Checked);
 }
 
 bool ClockApp::showSkinPicture(const QString &path) {

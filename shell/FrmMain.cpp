@@ -51,7 +51,9 @@ QAction *makeItem(QMenu *menu, const char *name, const char16_t *caption, const 
 }
 } // namespace
 
-FrmMain::FrmMain(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
+// A normal window, not a tool window: window managers hide tool windows while another program
+// is active. The task bar leaves it out through the stacking service.
+FrmMain::FrmMain(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString());
     QFont f(QString::fromUtf16(kUiFontFamily));
@@ -134,22 +136,6 @@ void FrmMain::moveEvent(QMoveEvent *e) {
 void FrmMain::setPicture(const QPixmap &picture) {
     m_picture = picture;
     update();
-}
-
-void FrmMain::setTopMost(bool on) {
-    if (on == isTopMost())
-        return;
-    const bool wasVisible = isVisible();
-    // Changing flags re-creates the native window; keep its place and size.
-    setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    applyPlace();
-    applySize();
-    if (wasVisible)
-        show();
-}
-
-bool FrmMain::isTopMost() const {
-    return windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
 void FrmMain::popupMenu(const QPoint &globalPos) {

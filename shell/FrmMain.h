@@ -42,9 +42,6 @@ public:
     void setPicture(const QPixmap &picture);
     const QPixmap &picture() const { return m_picture; }
 
-    void setTopMost(bool on);
-    bool isTopMost() const;
-
     // Close requests from the window manager are refused; only the exit path closes us.
     void allowClose() { m_closeAllowed = true; }
 

@@ -89,7 +89,11 @@ void TestClockWindow::layoutInLogicalPixels() {
     QCOMPARE(f.main()->lblDateWorld->geometry(), QRect(3, 52, 169, 17));
     QCOMPARE(f.main()->lblWhere->text(), QStringLiteral("現地時間"));
     QVERIFY(f.main()->windowFlags().testFlag(Qt::FramelessWindowHint));
-    QCOMPARE(f.main()->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+    // A normal window kept off the task bar: a tool window would be hidden by some window
+    // managers while another program is active.
+    QCOMPARE(f.main()->windowFlags() & Qt::WindowType_Mask, Qt::Window);
+    QVERIFY(f.stacking.offTaskbar.contains(f.main()));
+    QVERIFY(f.stacking.offTaskbar.contains(f.option()));
     QCOMPARE(f.main()->lblDateShow->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
     QVERIFY(f.main()->lblDateShow->font().bold());
 
@@ -301,13 +305,21 @@ void TestClockWindow::topMostKeepsPlaceAndSize() {
     Fixture f;
     f.option()->show();
     const QRect before = f.main()->geometry();
+    // The same native window throughout: changing the stacking must not re-create it.
+    const WId native = f.main()->winId();
+    const Qt::WindowFlags flags = f.main()->windowFlags();
+    QCOMPARE(f.stacking.isKeptAbove(f.main()), false);
     QTest::mouseClick(f.option()->chkTopMost, Qt::LeftButton, {}, QPoint(5, 5));
-    QVERIFY(f.main()->isTopMost());
+    QVERIFY(f.stacking.isKeptAbove(f.main()));
     QVERIFY(f.main()->isVisible());
     QCOMPARE(f.main()->geometry(), before);
     QTest::mouseClick(f.option()->chkTopMost, Qt::LeftButton, {}, QPoint(5, 5));
-    QVERIFY(!f.main()->isTopMost());
+    QVERIFY(!f.stacking.isKeptAbove(f.main()));
     QCOMPARE(f.main()->geometry(), before);
+    QCOMPARE(f.main()->winId(), native);
+    QCOMPARE(f.main()->windowFlags(), flags);
+    // Only the clock window is affected.
+    QCOMPARE(f.stacking.keptAbove.keys(), QList<const QWidget *>{f.main()});
 }
 
 void TestClockWindow::windowManagerCloseIsRefused() {
