@@ -9,6 +9,8 @@ PKGS=(
   fonts-ipafont-gothic
   xvfb xauth x11-utils x11-apps xdotool trayer imagemagick
   xdg-utils
+  libxcb1-dev
+  openbox kwin-x11 kwin-style-breeze
 )
 
 missing=()
