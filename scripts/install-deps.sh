@@ -11,6 +11,7 @@ PKGS=(
   xdg-utils
   libxcb1-dev
   openbox kwin-x11 kwin-style-breeze
+  dbus python3-dbus python3-gi
 )
 
 missing=()
