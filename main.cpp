@@ -21,7 +21,7 @@ int main(int argc, char *argv[]) {
     platform::DesktopHelpViewer help;
     platform::LockFileInstanceLock lock;
     platform::QtFileChooser files;
-    platform::DesktopWindowStacking stacking;
+    platform::DesktopWindowManager windowManager;
 
     core::Services services;
     services.clock = &clock;
@@ -29,7 +29,7 @@ int main(int argc, char *argv[]) {
     services.help = &help;
     services.lock = &lock;
     services.files = &files;
-    services.stacking = &stacking;
+    services.windowManager = &windowManager;
     services.appDirectory = platform::AppDirectory();
     services.dataDirectory = platform::DataDirectory(services.appDirectory);
     services.settingsPath = platform::settingsFilePath();

@@ -58,8 +58,9 @@ ClockApp::ClockApp(Services services, QObject *parent)
         entries << z.entry;
     m_option->fillZoneList(entries);
     // No task-bar button: the notification area is where the program lives.
-    m_s.stacking->keepOffTaskbar(m_main.get());
-    m_s.stacking->keepOffTaskbar(m_option.get());
+    m_s.windowManager->keepOffTaskbar(m_main.get());
+    m_s.windowManager->keepOffTaskbar(m_option.get());
+    m_main->setPlaceReported(m_s.windowManager->placesWindows());
 
     connect(m_main->tmrDateTime, &QTimer::timeout, this, &ClockApp::tick);
     m_main->tmrDateTime->start();
@@ -240,7 +241,7 @@ void ClockApp::recovery() {
     m_main->hide();
     if (!m_dialog) {
         m_dialog = new shell::FrmDialog;
-        m_s.stacking->keepOffTaskbar(m_dialog.data());
+        m_s.windowManager->keepOffTaskbar(m_dialog.data());
         connect(m_dialog.data(), &shell::FrmDialog::okClicked, this, &ClockApp::welcomeOk);
         connect(m_dialog.data(), &shell::FrmDialog::closing, this, &ClockApp::showClockWindow);
     }
@@ -262,7 +263,8 @@ void ClockApp::showClockWindow() {
 }
 
 void ClockApp::applyTopMost() {
-    m_s.stacking->setKeptAbove(m_main.get(), m_option->chkTopMost->checkState() == Qt::Checked);
+    m_s.windowManager->setKeptAbove(m_main.get(),
+                                    m_option->chkTopMost->checkState() == Qt::Checked);
 }
 
 bool ClockApp::showSkinPicture(const QString &path) {

@@ -12,6 +12,7 @@ PKGS=(
   libxcb1-dev
   openbox kwin-x11 kwin-style-breeze
   dbus python3-dbus python3-gi
+  weston qt6-wayland libweston-10-dev
 )
 
 missing=()

@@ -52,7 +52,7 @@ QAction *makeItem(QMenu *menu, const char *name, const char16_t *caption, const 
 } // namespace
 
 // A normal window, not a tool window: window managers hide tool windows while another program
-// is active. The task bar leaves it out through the stacking service.
+// is active. The task bar leaves it out through the window manager.
 FrmMain::FrmMain(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString());
@@ -121,6 +121,8 @@ void FrmMain::applySize() {
 
 void FrmMain::moveEvent(QMoveEvent *e) {
     QWidget::moveEvent(e);
+    if (!m_placeReported)
+        return;
     // Only a move we did not make ourselves (a drag, the window manager) changes the twips.
     const QPoint p = pos();
     if (p.x() != m_placedAt.x()) {

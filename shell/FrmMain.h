@@ -38,6 +38,10 @@ public:
     void setHeightTwips(int v);
     void setWidthTwips(int v);
 
+    // Whether the desktop reports where the window is. Where it doesn't (Wayland), moves
+    // leave the place in twips as it was read.
+    void setPlaceReported(bool reported) { m_placeReported = reported; }
+
     // The background picture, drawn at its own size from the top-left corner.
     void setPicture(const QPixmap &picture);
     const QPixmap &picture() const { return m_picture; }
@@ -65,6 +69,7 @@ private:
     int m_height = 0;
     int m_width = 0;
     QPoint m_placedAt; // where we last put the window, in pixels
+    bool m_placeReported = true;
     QPixmap m_picture;
     bool m_closeAllowed = false;
     bool m_manualDrag = false;

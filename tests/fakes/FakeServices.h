@@ -5,7 +5,7 @@
 #include "FakeHelpViewer.h"
 #include "FakeInstanceLock.h"
 #include "FakeMessageBoxes.h"
-#include "FakeWindowStacking.h"
+#include "FakeWindowManager.h"
 
 #include "core/ClockApp.h"
 
@@ -21,7 +21,7 @@ struct FakeServices {
     FakeHelpViewer help;
     FakeInstanceLock lock;
     FakeFileChooser files;
-    FakeWindowStacking stacking;
+    FakeWindowManager windowManager;
     int quits = 0;
 
     explicit FakeServices(std::chrono::sys_seconds utc) : clock(utc) {}
@@ -35,7 +35,7 @@ struct FakeServices {
         s.help = &help;
         s.lock = &lock;
         s.files = &files;
-        s.stacking = &stacking;
+        s.windowManager = &windowManager;
         s.appDirectory = dir.path() + "/";
         s.dataDirectory = s.appDirectory;
         s.settingsPath = iniPath();

@@ -4,4 +4,4 @@
 #include "FakeHelpViewer.h"
 #include "FakeInstanceLock.h"
 #include "FakeMessageBoxes.h"
-#include "FakeWindowStacking.h"
+#include "FakeWindowManager.h"

@@ -1,4 +1,4 @@
-#include "IWindowStacking.h"
+#include "IWindowManager.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -121,10 +121,11 @@ bool isMappedWindow(const QWidget *window) {
 
 } // namespace
 
-DesktopWindowStacking::DesktopWindowStacking(QObject *parent)
-    : QObject(parent), m_x11(NetWmState::instance() != nullptr) {}
+DesktopWindowManager::DesktopWindowManager(QObject *parent)
+    : QObject(parent), m_x11(NetWmState::instance() != nullptr),
+      m_wayland(QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {}
 
-DesktopWindowStacking::Wish &DesktopWindowStacking::wishFor(QWidget *window) {
+DesktopWindowManager::Wish &DesktopWindowManager::wishFor(QWidget *window) {
     if (!m_wishes.contains(window)) {
         window->installEventFilter(this);
         connect(window, &QObject::destroyed, this, [this](QObject *w) { m_wishes.remove(w); });
@@ -132,7 +133,7 @@ DesktopWindowStacking::Wish &DesktopWindowStacking::wishFor(QWidget *window) {
     return m_wishes[window];
 }
 
-void DesktopWindowStacking::keepOffTaskbar(QWidget *window) {
+void DesktopWindowManager::keepOffTaskbar(QWidget *window) {
     wishFor(window).offTaskbar = true;
     if (m_x11) {
         if (isMappedWindow(window))
@@ -144,7 +145,7 @@ void DesktopWindowStacking::keepOffTaskbar(QWidget *window) {
     // Without X11 there is no standard way to ask; Wayland compositors decide for themselves.
 }
 
-void DesktopWindowStacking::setKeptAbove(QWidget *window, bool above) {
+void DesktopWindowManager::setKeptAbove(QWidget *window, bool above) {
     wishFor(window).above = above;
     if (m_x11) {
         if (isMappedWindow(window))
@@ -160,7 +161,7 @@ void DesktopWindowStacking::setKeptAbove(QWidget *window, bool above) {
         window->setWindowFlag(Qt::WindowStaysOnTopHint, above);
 }
 
-bool DesktopWindowStacking::eventFilter(QObject *watched, QEvent *event) {
+bool DesktopWindowManager::eventFilter(QObject *watched, QEvent *event) {
     // A widget's show event comes after its native window exists and before it is mapped:
     // the last moment to set the state as a property. Window managers drop the state of a
     // hidden window, so this happens at every show.
