@@ -32,7 +32,9 @@ fail() {
 _cleanup() {
   local rc=$? i
   trap - EXIT INT TERM
-  if ((rc != 0)) && [[ -n ${DISPLAY:-} ]]; then
+  if ((rc != 0)) && declare -F on_failure >/dev/null; then
+    on_failure || true
+  elif ((rc != 0)) && [[ -n ${DISPLAY:-} ]]; then
     import -window root "$OUT_DIR/failure.png" 2>/dev/null || true
   fi
   for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do

@@ -60,6 +60,7 @@ clock_at() {
   echo "${BASH_REMATCH[3]} ${BASH_REMATCH[4]}"
 }
 clock_shown() { shot "$1" && clock_at "$1" >/dev/null; }
+on_failure() { shot failure; }
 
 # clock_region NAME X Y: the clock window's pixels on shot NAME, its heading at X,Y.
 clock_region() { convert "$OUT_DIR/$1.png" -crop "180x42+$(($2 - 3))+$(($3 - 2))" +repage "$WORK/$1-clock.png"; }

@@ -95,7 +95,8 @@ if grep -Eq '^(UnmapNotify|DestroyNotify|ReparentNotify)' "$WORK/xev.log"; then
   fail "switching top-most unmapped or re-created the clock window: $(grep -E '^[A-Z][A-Za-z]+ event' "$WORK/xev.log" | sort | uniq -c | tr '\n' ' ')"
 fi
 
-# Dragging with the left button: the window manager moves it.
+# Dragging with the left button: the window manager moves it. It takes over once the clock
+# has seen the press, which may be a step or two into the drag, so those may be lost.
 read -r x y w h < <(geometry "$clock")
 gx=$((x + 30)) gy=$((y + 25))
 move_pointer "$gx" "$gy"
@@ -104,11 +105,17 @@ for step in 1 2 3 4 5 6 7 8 9 10; do
   move_pointer $((gx + step * 10)) $((gy + step * 5))
 done
 xdotool mouseup 1
-wait_for 10 "the window to follow the pointer" has_geometry "$clock" "$((x + 100)) $((y + 50)) $w $h"
+dragged() {
+  local nx ny
+  read -r nx ny _ _ < <(geometry "$clock")
+  ((nx - x >= 80 && nx - x <= 100 && ny - y >= 40 && ny - y <= 50 && ny - y == (nx - x) / 2))
+}
+wait_for 10 "the window to follow the pointer (from $x,$y by about 100,50)" dragged
+read -r x y _ _ < <(geometry "$clock")
 screenshot moved
 
 menu_choose "$pid" "$clock" x
 wait_exit "$pid" 10
 ((EXIT_CODE == 0)) || fail "the exit item ended the program with code $EXIT_CODE"
-assert_file_bytes "$app/Horlane.ini" $(((y + 50) * 15)) $(((x + 100) * 15))
+assert_file_bytes "$app/Horlane.ini" $((y * 15)) $((x * 15))
 log "ok under $wm"
