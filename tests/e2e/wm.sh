@@ -22,6 +22,8 @@ clock=$CLOCK_WIN
 assert_geometry "$clock" "300 200 180 42"
 extents=$(xprop -id "$clock" _NET_FRAME_EXTENTS)
 [[ $extents == *"= 0, 0, 0, 0" || $extents == *"not found." ]] || fail "the clock got a frame: $extents"
+[[ $(geometry "$(frame "$clock")") == "300 200 180 42" ]] ||
+  fail "the window manager's frame around the clock is '$(geometry "$(frame "$clock")")'"
 has_state "$clock" _NET_WM_STATE_SKIP_TASKBAR || fail "the clock is listed in the task bar"
 has_state "$clock" _NET_WM_STATE_SKIP_PAGER || fail "the clock is listed in the pager"
 lacks_state "$clock" _NET_WM_STATE_ABOVE || fail "the clock is top-most with top-most off"
