@@ -9,6 +9,7 @@ PKGS=(
   fonts-ipafont-gothic
   xvfb xauth x11-utils x11-apps xdotool trayer imagemagick
   xdg-utils
+  desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

@@ -52,22 +52,31 @@ void TestPlatformServices::lockOfACrashedCopyIsTakenOver() {
 void TestPlatformServices::settingsBesideTheProgram_data() {
     QTest::addColumn<QString>("existing"); // name of a file already beside the program
     QTest::addColumn<bool>("appDirExists");
+    QTest::addColumn<bool>("installed");   // the program's files in ../share/horlane
     QTest::addColumn<QString>("expected"); // "app/<name>" or "config/<name>"
 
-    QTest::newRow("no file yet") << "" << true << "app/Horlane.ini";
-    QTest::newRow("lower-case name is the same file") << "horlane.ini" << true << "app/horlane.ini";
-    QTest::newRow("folder can't be written") << "" << false << "config/Horlane.ini";
+    QTest::newRow("no file yet") << "" << true << false << "app/Horlane.ini";
+    QTest::newRow("lower-case name is the same file")
+        << "horlane.ini" << true << false << "app/horlane.ini";
+    QTest::newRow("folder can't be written") << "" << false << false << "config/Horlane.ini";
+    // Root, or a prefix in the home folder, can write bin/: the file still goes per user.
+    QTest::newRow("installed, bin writable") << "" << true << true << "config/Horlane.ini";
+    QTest::newRow("installed, stray file in bin")
+        << "Horlane.ini" << true << true << "config/Horlane.ini";
 }
 
 void TestPlatformServices::settingsBesideTheProgram() {
     QFETCH(QString, existing);
     QFETCH(bool, appDirExists);
+    QFETCH(bool, installed);
     QFETCH(QString, expected);
     QTemporaryDir root;
     const QString app = root.filePath("app");
     const QString config = root.filePath("config");
     if (appDirExists)
         QVERIFY(QDir().mkpath(app));
+    if (installed)
+        QVERIFY(QDir().mkpath(root.filePath("share/horlane")));
     if (!existing.isEmpty()) {
         QFile f(app + "/" + existing);
         QVERIFY(f.open(QIODevice::WriteOnly));
