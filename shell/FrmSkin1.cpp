@@ -51,7 +51,7 @@ QFrame *makeFrame(QWidget *parent, const char *name, int left, int top, int widt
 void paintWindowColour(QWidget *w) {
     w->setAutoFillBackground(true);
     QPalette p = w->palette();
-    p.setColor(QPalette::Window, p.color(QPalette::Base));
+    p.setColor(w->backgroundRole(), p.color(QPalette::Base));
     w->setPalette(p);
 }
 
