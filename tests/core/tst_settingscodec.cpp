@@ -1,7 +1,10 @@
 #include "core/SettingsCodec.h"
 
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <clocale>
 
 using namespace horlane;
 using core::ClockSettings;
@@ -14,6 +17,8 @@ class TestSettingsCodec : public QObject {
 private slots:
     void numbersConvertOrFail_data();
     void numbersConvertOrFail();
+    void numbersConvertOrFail_underCommaDecimals_data();
+    void numbersConvertOrFail_underCommaDecimals();
     void failureKeepsZeroAndReadingGoesOn();
     void alarmPairsBeyondCountStay();
     void everyTextComesBackAsSaved();
@@ -34,6 +39,9 @@ void TestSettingsCodec::numbersConvertOrFail_data() {
     QTest::newRow("height half rounds down to even") << "Position"
                                                      << "Height"
                                                      << "1164.5" << false << "1164";
+    QTest::newRow("top with a fraction") << "Position"
+                                         << "Top"
+                                         << "1500.7" << false << "1501";
     QTest::newRow("blanks and sign") << "Position"
                                      << "Top"
                                      << "  -15 " << false << "-15";
@@ -55,6 +63,9 @@ void TestSettingsCodec::numbersConvertOrFail_data() {
     QTest::newRow("seconds flag kept as text of number") << "BasicOption"
                                                          << "SecShowSave"
                                                          << "1.0" << false << "1";
+    QTest::newRow("seconds flag rounds beyond 8 bits") << "BasicOption"
+                                                       << "SecShowSave"
+                                                       << "255.5" << true << "0";
     QTest::newRow("hour offset 40000") << "WorldOption"
                                        << "DateHour"
                                        << "40000" << true << "0";
@@ -76,12 +87,33 @@ void TestSettingsCodec::numbersConvertOrFail_data() {
     QTest::newRow("DLS number") << "WorldOption"
                                 << "DLS"
                                 << "-1" << false << "true";
+    QTest::newRow("DLS small fraction is a number, not 0") << "WorldOption"
+                                                           << "DLS"
+                                                           << "0.4" << false << "true";
+    QTest::newRow("DLS comma is not a decimal point") << "WorldOption"
+                                                      << "DLS"
+                                                      << "0,4" << true << "false";
     QTest::newRow("DLS empty fails") << "WorldOption"
                                      << "DLS"
                                      << "" << true << "false";
     QTest::newRow("DLS word") << "WorldOption"
                               << "DLS"
                               << "yes" << true << "false";
+}
+
+// The same rows with the C library set to a locale that writes decimals with a comma, as
+// QApplication sets it from the environment of a German desktop.
+void TestSettingsCodec::numbersConvertOrFail_underCommaDecimals_data() {
+    numbersConvertOrFail_data();
+}
+
+void TestSettingsCodec::numbersConvertOrFail_underCommaDecimals() {
+    const QByteArray before = std::setlocale(LC_ALL, nullptr);
+    const char *set = std::setlocale(LC_ALL, "de_DE.UTF-8");
+    QVERIFY2(set, "locale de_DE.UTF-8 is missing: run scripts/install-deps.sh");
+    const auto restore = qScopeGuard([&] { std::setlocale(LC_ALL, before.constData()); });
+    QCOMPARE(QByteArray(std::localeconv()->decimal_point), QByteArray(","));
+    numbersConvertOrFail();
 }
 
 static QString fieldText(const ClockSettings &s, const QString &key) {
