@@ -351,9 +351,16 @@ void ClockApp::showHelp(QWidget *owner) {
                         BoxButtons::Ok);
         return;
     }
-    if (!m_s.help->open(path))
-        m_s.boxes->show(owner, text(kHelpNoViewer).arg(path), text(kAppTitle), BoxIcon::Exclamation,
-                        BoxButtons::Ok);
+    // The answer comes while the clock goes on; by then the welcome dialog that asked may
+    // have closed, and the program may be ending.
+    m_s.help->open(path, [self = QPointer<ClockApp>(this), asker = QPointer<QWidget>(owner),
+                          path](bool opened) {
+        if (opened || !self || self->m_exiting)
+            return;
+        QWidget *boxOwner = asker && asker->isVisible() ? asker.data() : self->m_main.get();
+        self->m_s.boxes->show(boxOwner, text(kHelpNoViewer).arg(path), text(kAppTitle),
+                              BoxIcon::Exclamation, BoxButtons::Ok);
+    });
 }
 
 ClockSettings ClockApp::collectSettings() const {

@@ -1,10 +1,14 @@
 #include "platform/AppPaths.h"
+#include "platform/IHelpViewer.h"
 #include "platform/IInstanceLock.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 using namespace horlane::platform;
 
@@ -16,6 +20,8 @@ private slots:
     void settingsBesideTheProgram_data();
     void settingsBesideTheProgram();
     void dataFilesBesideOrInstalled();
+    void helpViewerReadsTheExitStatus_data();
+    void helpViewerReadsTheExitStatus();
 };
 
 void TestPlatformServices::secondLockIsRefused() {
@@ -84,6 +90,52 @@ void TestPlatformServices::dataFilesBesideOrInstalled() {
     QVERIFY(help.open(QIODevice::WriteOnly));
     QCOMPARE(DataDirectory(root.filePath("build/")), root.filePath("build/"));
     QCOMPARE(DataDirectory(root.filePath("prefix/bin/")), root.filePath("prefix/share/horlane/"));
+}
+
+// A stand-in xdg-open on PATH that notes its arguments, takes a moment, and ends with the
+// given status ("" puts no xdg-open on PATH at all).
+void TestPlatformServices::helpViewerReadsTheExitStatus_data() {
+    QTest::addColumn<QString>("exitStatus");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("a viewer took it") << "0" << true;
+    QTest::newRow("no method available") << "3" << false;
+    QTest::newRow("the viewer failed") << "4" << false;
+    QTest::newRow("no xdg-open") << "" << false;
+}
+
+void TestPlatformServices::helpViewerReadsTheExitStatus() {
+    QFETCH(QString, exitStatus);
+    QFETCH(bool, opened);
+    QTemporaryDir bin;
+    if (!exitStatus.isEmpty()) {
+        QFile tool(bin.filePath("xdg-open"));
+        QVERIFY(tool.open(QIODevice::WriteOnly));
+        tool.write("#!/bin/sh\nprintf '%s\\n' \"$@\" >'" + QFile::encodeName(bin.filePath("args")) +
+                   "'\nsleep 0.3\nexit " + exitStatus.toLatin1() + "\n");
+        tool.close();
+        QVERIFY(tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    const QByteArray path = qgetenv("PATH");
+    // Without a stand-in, PATH holds only the empty folder, so no xdg-open is found.
+    qputenv("PATH", exitStatus.isEmpty() ? QFile::encodeName(bin.path())
+                                         : QFile::encodeName(bin.path()) + ':' + path);
+    const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+
+    std::optional<bool> answer;
+    DesktopHelpViewer viewer;
+    viewer.open(QStringLiteral("/help dir/horlane.html"), [&](bool ok) {
+        QVERIFY(!answer);
+        answer = ok;
+    });
+    // Nothing waits for xdg-open: the answer comes through the event loop.
+    QVERIFY(!answer);
+    QTRY_VERIFY(answer.has_value());
+    QCOMPARE(*answer, opened);
+    if (!exitStatus.isEmpty()) {
+        QFile args(bin.filePath("args"));
+        QVERIFY(args.open(QIODevice::ReadOnly));
+        QCOMPARE(args.readAll(), QByteArray("/help dir/horlane.html\n"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPlatformServices)
