@@ -72,7 +72,14 @@ ClockApp::ClockApp(Services services, QObject *parent)
         m_closeItemWanted = true;
         updateTrayItems();
     });
-    connect(m_main->mnuCloseItem, &QAction::triggered, this, [this] { m_main->hide(); });
+    connect(m_main->mnuCloseItem, &QAction::triggered, this, [this] {
+        // The notification area may have gone since the item was last offered (Ctrl+C needs
+        // no menu): without its icon a hidden clock could never come back.
+        if (m_tray->isAreaAvailable())
+            m_main->hide();
+        else
+            updateTrayItems();
+    });
     connect(m_main->mnuExitItem, &QAction::triggered, this, &ClockApp::exit);
     connect(m_main->mnuSet, &QMenu::aboutToShow, this, &ClockApp::updateTrayItems);
 

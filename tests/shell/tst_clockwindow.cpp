@@ -70,6 +70,8 @@ private slots:
     void menuItems_followTheWindowState();
     void rightReleaseOnIcon_popsUpTheMenu();
     void noNotificationArea_hidingIsNotOffered();
+    void notificationAreaGone_hidingRefusedByAnyRoute_data();
+    void notificationAreaGone_hidingRefusedByAnyRoute();
     void zoneChoice_data();
     void zoneChoice();
     void noneKeepsLabelAndOffsets();
@@ -269,6 +271,35 @@ void TestClockWindow::noNotificationArea_hidingIsNotOffered() {
     f.trayArea = true;
     emit f.main()->mnuSet->aboutToShow();
     QVERIFY(f.main()->mnuCloseItem->isVisible());
+}
+
+// The notification area goes away after start, while the item still shows as offered.
+void TestClockWindow::notificationAreaGone_hidingRefusedByAnyRoute_data() {
+    QTest::addColumn<bool>("shortcut"); // Ctrl+C on the clock window, else the menu item
+    QTest::addColumn<bool>("area");     // a notification area when it is triggered
+    QTest::newRow("shortcut, area gone") << true << false;
+    QTest::newRow("menu item, area gone") << false << false;
+    QTest::newRow("shortcut, area there") << true << true;
+    QTest::newRow("menu item, area there") << false << true;
+}
+
+void TestClockWindow::notificationAreaGone_hidingRefusedByAnyRoute() {
+    QFETCH(bool, shortcut);
+    QFETCH(bool, area);
+    Fixture f;
+    QTRY_VERIFY(f.app->tray()->isAdded());
+    QVERIFY(f.main()->mnuCloseItem->isVisible());
+    f.trayArea = area;
+    if (shortcut) {
+        f.main()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.main()));
+        QTest::keyClick(f.main(), Qt::Key_C, Qt::ControlModifier);
+    } else {
+        f.main()->mnuCloseItem->trigger();
+    }
+    // Hidden only when the icon is there to bring it back.
+    QCOMPARE(f.main()->isVisible(), !area);
+    QCOMPARE(f.main()->mnuCloseItem->isVisible(), area);
 }
 
 void TestClockWindow::zoneChoice_data() {
