@@ -20,6 +20,8 @@ private slots:
     void numbersConvertOrFail_underCommaDecimals_data();
     void numbersConvertOrFail_underCommaDecimals();
     void failureKeepsZeroAndReadingGoesOn();
+    void everyPlaceAndSizeComesBackAsSaved_data();
+    void everyPlaceAndSizeComesBackAsSaved();
     void alarmPairsBeyondCountStay();
     void everyTextComesBackAsSaved();
     void keysAreWrittenInTableOrder();
@@ -175,6 +177,37 @@ void TestSettingsCodec::failureKeepsZeroAndReadingGoesOn() {
     // Every missing number fails too, in table order.
     QCOMPARE(loaded.failedKeys,
              (QStringList{"Top", "chkTopMost", "SecShowSave", "AlarmNum", "Summer"}));
+}
+
+// Whatever the save writes, the next start reads as the same value; the usual sizes are
+// written as they have always been.
+void TestSettingsCodec::everyPlaceAndSizeComesBackAsSaved_data() {
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("usual width") << 2700 << "2700";
+    QTest::newRow("negative top") << -15 << "-15";
+    QTest::newRow("zero") << 0 << "0";
+    QTest::newRow("last exact single") << 16777216 << "16777216";
+    QTest::newRow("first inexact single") << 16777217 << "16777217";
+    QTest::newRow("largest") << 2147483647 << "2147483647";
+    QTest::newRow("smallest") << int(-2147483648LL) << "-2147483648";
+}
+
+void TestSettingsCodec::everyPlaceAndSizeComesBackAsSaved() {
+    QFETCH(int, value);
+    QFETCH(QString, text);
+    ClockSettings s;
+    s.top = s.left = s.height = s.width = value;
+    ProfileDocument doc;
+    SaveSettings(s, doc);
+    for (const char *key : {"Top", "Left", "Height", "Width"})
+        QCOMPARE(doc.value("Position", key), text);
+    const auto loaded = LoadSettings(ProfileDocument::fromBytes(doc.toBytes()));
+    QVERIFY(!loaded.failedKeys.contains("Width"));
+    QCOMPARE(loaded.settings.top, value);
+    QCOMPARE(loaded.settings.left, value);
+    QCOMPARE(loaded.settings.height, value);
+    QCOMPARE(loaded.settings.width, value);
 }
 
 void TestSettingsCodec::alarmPairsBeyondCountStay() {

@@ -85,6 +85,7 @@ private slots:
     void helpWithoutViewer_saysSoWhenTheAnswerComes_data();
     void helpWithoutViewer_saysSoWhenTheAnswerComes();
     void restartKeepsHeightInTwips();
+    void restartKeepsTheLargestPlaceAndSize();
 };
 
 void TestStartup::firstRun_showsWelcomeThenCentredClock() {
@@ -374,6 +375,26 @@ void TestStartup::restartKeepsHeightInTwips() {
     QCOMPARE(f.main()->height(), 78); // 1164 / 15 rounds to 78 pixels
     f.main()->mnuExitItem->trigger();
     QVERIFY(f.readIni().contains("\r\nHeight=1164\r\n"));
+}
+
+void TestStartup::restartKeepsTheLargestPlaceAndSize() {
+    Fixture f;
+    QByteArray ini = restoringFile("2147483647", "Width");
+    ini.replace("Top=1500", "Top=-2147483648");
+    f.writeIni(ini);
+    f.start();
+    QVERIFY(f.app->settingsLoaded());
+    f.main()->mnuExitItem->trigger();
+    QVERIFY(f.readIni().contains("\r\nTop=-2147483648\r\n"));
+    QVERIFY(f.readIni().contains("\r\nWidth=2147483647\r\n"));
+
+    Fixture again;
+    again.writeIni(f.readIni());
+    again.start();
+    QVERIFY(again.app->settingsLoaded());
+    QVERIFY(!again.app->frmDialog());
+    QCOMPARE(again.main()->topTwips(), -2147483647 - 1);
+    QCOMPARE(again.main()->widthTwips(), 2147483647);
 }
 
 int main(int argc, char **argv) {
