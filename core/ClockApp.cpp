@@ -74,7 +74,14 @@ ClockApp::ClockApp(Services services, QObject *parent)
         m_closeItemWanted = true;
         updateTrayItems();
     });
-    connect(m_main->mnuCloseItem, &QAction::triggered, this, [this] { m_main->hide(); });
+    connect(m_main->mnuCloseItem, &QAction::triggered, this, [this] {
+        // The notification area may have gone since the item was last offered (Ctrl+C needs
+        // no menu): without its icon a hidden clock could never come back.
+        if (m_tray->isAreaAvailable())
+            m_main->hide();
+        else
+            updateTrayItems();
+    });
     connect(m_main->mnuExitItem, &QAction::triggered, this, &ClockApp::exit);
     connect(m_main->mnuSet, &QMenu::aboutToShow, this, &ClockApp::updateTrayItems);
 
@@ -339,9 +346,16 @@ void ClockApp::showHelp(QWidget *owner) {
                         BoxButtons::Ok);
         return;
     }
-    if (!m_s.help->open(path))
-        m_s.boxes->show(owner, text(kHelpNoViewer).arg(path), text(kAppTitle), BoxIcon::Exclamation,
-                        BoxButtons::Ok);
+    // The answer comes while the clock goes on; by then the welcome dialog that asked may
+    // have closed, and the program may be ending.
+    m_s.help->open(path, [self = QPointer<ClockApp>(this), asker = QPointer<QWidget>(owner),
+                          path](bool opened) {
+        if (opened || !self || self->m_exiting)
+            return;
+        QWidget *boxOwner = asker && asker->isVisible() ? asker.data() : self->m_main.get();
+        self->m_s.boxes->show(boxOwner, text(kHelpNoViewer).arg(path), text(kAppTitle),
+                              BoxIcon::Exclamation, BoxButtons::Ok);
+    });
 }
 
 ClockSettings ClockApp::collectSettings() const {
