@@ -303,8 +303,8 @@ void TstProfileFile::failedSaveKeepsOldFile() {
 }
 
 // A save killed between writing its temporary file and renaming it leaves
-// "<name>.XXXXXX" (random mixed-case letters) beside the file. The next save removes those,
-// and only those: copies people name themselves stay.
+// "<name>.saving-XXXXXX" beside the file. The next save removes those, and only those:
+// copies people name themselves stay.
 void TstProfileFile::leftoversOfAnInterruptedSaveGo() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
