@@ -25,7 +25,9 @@ QString DataDirectory(const QString &appDirectory) {
     return appDirectory;
 }
 
-QString DataDirectory() { return DataDirectory(AppDirectory()); }
+QString DataDirectory() {
+    return DataDirectory(AppDirectory());
+}
 
 QString findFileIgnoringCase(const QString &dir, const QString &name) {
     QDir d(dir);
@@ -41,14 +43,16 @@ QString findFileIgnoringCase(const QString &dir, const QString &name) {
 }
 
 QString settingsFilePath(const QString &appDirectory, const QString &userConfigDirectory) {
-    const QString beside =
-        findFileIgnoringCase(appDirectory, QString::fromLatin1(kSettingsFileName));
-    const QFileInfo file(beside);
-    if (file.exists()) {
-        if (file.isWritable() && QFileInfo(appDirectory).isWritable())
+    // An installed program's folder is shared by every user, even where it happens to be
+    // writable (for root, or a prefix inside the home folder): settings go per user.
+    const bool installed = DataDirectory(appDirectory) != appDirectory;
+    if (!installed) {
+        const QString beside =
+            findFileIgnoringCase(appDirectory, QString::fromLatin1(kSettingsFileName));
+        const QFileInfo file(beside);
+        const bool folderWritable = QFileInfo(appDirectory).isWritable();
+        if (file.exists() ? file.isWritable() && folderWritable : folderWritable)
             return beside;
-    } else if (QFileInfo(appDirectory).isWritable()) {
-        return beside;
     }
     QDir().mkpath(userConfigDirectory);
     return findFileIgnoringCase(userConfigDirectory, QString::fromLatin1(kSettingsFileName));

@@ -12,8 +12,9 @@ QString AppDirectory();
 QString DataDirectory(const QString &appDirectory);
 QString DataDirectory();
 
-// Where Horlane.ini lives: beside the program when that file (in any letter case) or its
-// folder is writable, else in the user's configuration folder.
+// Where Horlane.ini lives: beside a program that runs in place when that file (in any letter
+// case) or its folder is writable, else in the user's configuration folder; always there for
+// an installed program (its files under ../share/horlane).
 QString settingsFilePath(const QString &appDirectory, const QString &userConfigDirectory);
 QString settingsFilePath();
 

@@ -1,5 +1,5 @@
 # Shared helpers for the end-to-end tests, sourced by each test script.
-# Usage: source lib.sh <horlane executable> <horlane.html> [variant]
+# Usage: source lib.sh <horlane executable> <horlane.html>
 # Each test gets its own X server, its own copies of the program, HOME and runtime folder,
 # so tests never see each other's lock or settings, nor the developer's.
 set -euo pipefail
@@ -10,8 +10,9 @@ done
 
 HORLANE_BIN=$(realpath "$1")
 HORLANE_HTML=$(realpath "$2")
-# A third argument names the variant a script runs (a window manager, say).
-TEST_NAME=$(basename "$0" .sh)${3:+_$3}
+# A script run in several variants (under several window managers, say) names the one it
+# runs in E2E_VARIANT before sourcing this.
+TEST_NAME=$(basename "$0" .sh)${E2E_VARIANT:+_$E2E_VARIANT}
 # ctest runs us in the build tree; screenshots and logs of the last run stay there.
 OUT_DIR=${E2E_OUT_DIR:-$PWD/e2e-out}/$TEST_NAME
 rm -rf "$OUT_DIR"

@@ -4,8 +4,9 @@
 # above a newly raised window exactly while top-most is on (switched in place, same X
 # window, never unmapped), and a left-button drag moves it through the window manager, the
 # new place saved in twips.
-source "$(dirname "$0")/lib.sh"
 wm=${3:?which window manager}
+E2E_VARIANT=$wm
+source "$(dirname "$0")/lib.sh"
 command -v xlogo >/dev/null || { echo "xlogo is missing: run scripts/install-deps.sh" >&2; exit 77; }
 
 start_x
