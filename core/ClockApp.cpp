@@ -69,13 +69,13 @@ ClockApp::ClockApp(Services services, QObject *parent)
     m_main->tmrDateTime->start();
 
     connect(m_main->mnuOptionItem, &QAction::triggered, this, [this] {
-        m_option->show();
+        shell::showRestored(m_option.get());
         m_option->raise();
         m_option->activateWindow();
     });
     connect(m_main->mnuHelpItem, &QAction::triggered, this, [this] { showHelp(m_main.get()); });
     connect(m_main->mnuOpenItem, &QAction::triggered, this, [this] {
-        m_main->show();
+        shell::showRestored(m_main.get());
         m_closeItemWanted = true;
         updateTrayItems();
     });
@@ -268,7 +268,7 @@ void ClockApp::welcomeOk() {
 
 void ClockApp::showClockWindow() {
     if (!m_exiting)
-        m_main->show();
+        shell::showRestored(m_main.get());
 }
 
 void ClockApp::applyTopMost() {
@@ -319,8 +319,7 @@ void ClockApp::handleIconCode(int code) {
     using namespace shell::trayCode;
     switch (code) {
     case kLeftUp:
-        if (!m_main->isVisible())
-            m_main->show();
+        shell::showRestored(m_main.get());
         m_closeItemWanted = true;
         break;
     case kRightDown:

@@ -83,7 +83,9 @@ screenshot clock-above
 
 # Closing and reopening the options window keeps its hints (they are set at every show).
 close_options
-wait_for 10 "the options window to close" is_gone "$options"
+open_options
+# Minimised by the window manager, it has no task-bar button: the menu brings it back.
+xdotool windowminimize --sync "$options"
 open_options
 toggle_top_most
 wait_for 10 "top-most to be off" lacks_state "$clock" _NET_WM_STATE_ABOVE

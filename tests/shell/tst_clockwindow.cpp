@@ -81,6 +81,8 @@ private slots:
     void dragChangesPlaceInTwips();
     void placeNotReported_keepsThePlaceRead();
     void topMostKeepsPlaceAndSize();
+    void minimizedWindow_isBroughtBack_data();
+    void minimizedWindow_isBroughtBack();
     void windowManagerCloseIsRefused();
     void optionsWindow_opensOnWorldTabAndKeepsState();
     void exitRemovesTheIcon();
@@ -459,6 +461,34 @@ void TestClockWindow::topMostKeepsPlaceAndSize() {
     QCOMPARE(f.main()->windowFlags(), flags);
     // Only the clock window is affected.
     QCOMPARE(f.windowManager.keptAbove.keys(), QList<const QWidget *>{f.main()});
+}
+
+// A window the window manager minimised has no task-bar button to come back from: the ways
+// the program brings a window back also lift the minimisation.
+void TestClockWindow::minimizedWindow_isBroughtBack_data() {
+    QTest::addColumn<bool>("options");
+    QTest::addColumn<QString>("how");
+    QTest::newRow("options item") << true << "option";
+    QTest::newRow("left release on the icon") << false << "514";
+    QTest::newRow("restore item") << false << "open";
+}
+
+void TestClockWindow::minimizedWindow_isBroughtBack() {
+    QFETCH(bool, options);
+    QFETCH(QString, how);
+    Fixture f;
+    QWidget *w = options ? static_cast<QWidget *>(f.option()) : f.main();
+    w->show();
+    w->setWindowState(Qt::WindowMinimized);
+    QVERIFY(w->isMinimized());
+    if (how == "option")
+        f.main()->mnuOptionItem->trigger();
+    else if (how == "open")
+        f.main()->mnuOpenItem->trigger();
+    else
+        f.app->handleIconCode(how.toInt());
+    QVERIFY(!w->isMinimized());
+    QVERIFY(w->isVisible());
 }
 
 void TestClockWindow::windowManagerCloseIsRefused() {
