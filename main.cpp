@@ -21,6 +21,10 @@ int main(int argc, char *argv[]) {
     platform::DesktopHelpViewer help;
     platform::LockFileInstanceLock lock;
     platform::QtFileChooser files;
+    const QString appDirectory = platform::AppDirectory();
+    const QString dataDirectory = platform::DataDirectory(appDirectory);
+    platform::LazySoundPlayer sound(appDirectory + QLatin1String("horlane-sound"),
+                                    dataDirectory + QLatin1String("horlane-chime.wav"));
 
     core::Services services;
     services.clock = &clock;
@@ -28,8 +32,9 @@ int main(int argc, char *argv[]) {
     services.help = &help;
     services.lock = &lock;
     services.files = &files;
-    services.appDirectory = platform::AppDirectory();
-    services.dataDirectory = platform::DataDirectory(services.appDirectory);
+    services.sound = &sound;
+    services.appDirectory = appDirectory;
+    services.dataDirectory = dataDirectory;
     services.settingsPath = platform::settingsFilePath();
 
     // Caught from the very start; a stop that comes during start-up is acted on once it ends.

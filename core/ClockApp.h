@@ -7,6 +7,7 @@
 #include "platform/IHelpViewer.h"
 #include "platform/IInstanceLock.h"
 #include "platform/IMessageBoxes.h"
+#include "platform/ISoundPlayer.h"
 #include "shell/FrmDialog.h"
 
 #include <QObject>
@@ -15,6 +16,10 @@
 
 #include <functional>
 #include <memory>
+
+namespace horlane::alarm {
+class AlarmController;
+}
 
 namespace horlane::shell {
 class FrmMain;
@@ -31,6 +36,7 @@ struct Services {
     platform::IHelpViewer *help = nullptr;
     platform::IInstanceLock *lock = nullptr;
     platform::IFileChooser *files = nullptr;
+    platform::ISoundPlayer *sound = nullptr;
     QString appDirectory;          // ends in a separator
     QString dataDirectory;         // the help page and default sound; ends in a separator
     QString settingsPath;          // Horlane.ini
@@ -63,6 +69,7 @@ public:
     shell::FrmOption *frmOption() const { return m_option.get(); }
     shell::FrmDialog *frmDialog() const { return m_dialog.data(); }
     shell::TrayAdapter *tray() const { return m_tray.get(); }
+    alarm::AlarmController *alarms() const { return m_alarms.get(); }
     bool settingsLoaded() const { return m_settingsLoaded; }
     const QString &showSeconds() const { return m_showSeconds; }
     const std::array<SkinSlot, kSkinSlots> &skinTable() const { return m_skinTable; }
@@ -88,6 +95,7 @@ private:
     std::unique_ptr<shell::FrmOption> m_option;
     QPointer<shell::FrmDialog> m_dialog;
     std::unique_ptr<shell::TrayAdapter> m_tray;
+    std::unique_ptr<alarm::AlarmController> m_alarms;
 
     bool m_settingsLoaded = true;
     bool m_exiting = false;
