@@ -197,19 +197,18 @@ FrmOption::FrmOption(QWidget *parent)
     fraSound = make<QGroupBox>(sound, "fraSound");
     fraSound->setTitle(QString::fromUtf16(kFrameSound));
     placeOnPage(fraSound, 120, 480, 4695, 1215);
-    // The sound controls lie on the tab itself, over the frame. The device line is designed
-    // to start inside the tab row; it starts right below it here.
-    lblSoundChk = makeLabel(sound, "lblSoundChk", u"");
-    placeOnPage(lblSoundChk, 120, kTabRowTwips, 3375, 255);
-    txtSound = make<QLineEdit>(sound, "txtSound");
+    // Placed within the frame, as on the alarm tab: the device line under its caption.
+    lblSoundChk = makeLabel(fraSound, "lblSoundChk", u"");
+    placeTwips(lblSoundChk, 120, 310, 3375, 255);
+    txtSound = make<QLineEdit>(fraSound, "txtSound");
     txtSound->setText(QString::fromUtf16(kDefaultSoundPath));
-    placeOnPage(txtSound, 120, 720, 2175, 270);
-    cmdSoundChange = makeButton(sound, "cmdSoundChange", kSoundBrowse);
-    placeOnPage(cmdSoundChange, 2280, 720, 255, 255);
-    cmdSoundTest = makeButton(sound, "cmdSoundTest", kSoundTest);
-    placeOnPage(cmdSoundTest, 2640, 600, 855, 375);
-    cmdSoundChangeNormal = makeButton(sound, "cmdSoundChangeNormal", kSoundRestore);
-    placeOnPage(cmdSoundChangeNormal, 3600, 600, 975, 375);
+    placeTwips(txtSound, 120, 720, 2175, 270);
+    cmdSoundChange = makeButton(fraSound, "cmdSoundChange", kSoundBrowse);
+    placeTwips(cmdSoundChange, 2280, 720, 255, 255);
+    cmdSoundTest = makeButton(fraSound, "cmdSoundTest", kSoundTest);
+    placeTwips(cmdSoundTest, 2640, 600, 855, 375);
+    cmdSoundChangeNormal = makeButton(fraSound, "cmdSoundChangeNormal", kSoundRestore);
+    placeTwips(cmdSoundChangeNormal, 3600, 600, 975, 375);
 
     // Tab 3
     fraInternational = make<QGroupBox>(world, "fraInternational");
