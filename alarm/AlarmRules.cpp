@@ -25,14 +25,16 @@ int fieldMaxLength(Field f) {
 }
 
 int fieldNumber(QStringView text) {
+    // Down on "0" writes "-1": the one way a sign gets into a field.
+    const bool negative = text.startsWith(u'-');
     long long v = 0;
-    for (QChar c : text) {
+    for (QChar c : text.mid(negative ? 1 : 0)) {
         if (c < u'0' || c > u'9')
             break;
-        // Saturates far beyond any bound, so the rule still clamps to the upper one.
+        // Saturates far beyond any bound, so the rule still clamps to the nearer one.
         v = std::min(v * 10 + (c.unicode() - u'0'), 1'000'000LL);
     }
-    return int(v);
+    return int(negative ? -v : v);
 }
 
 TextRuleResult textRule(QStringView text, Bounds bounds) {

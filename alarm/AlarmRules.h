@@ -22,7 +22,8 @@ Bounds fieldBounds(Field f);
 // The longest text a field takes.
 int fieldMaxLength(Field f);
 
-// A field's text read as a number: its leading digits, an empty text as 0.
+// A field's text read as a number: an optional minus and the digits after it, an empty
+// text as 0.
 int fieldNumber(QStringView text);
 
 // What the text rule does with a changed text: either the number is in range and goes to the
