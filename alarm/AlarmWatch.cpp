@@ -17,13 +17,12 @@ std::optional<Minute> entryMinute(QStringView timeText) {
     return minuteOf(*t);
 }
 
-std::optional<qsizetype> dueEntry(const QList<QString> &timeTexts, std::optional<Minute> lastLooked,
-                                  Minute now) {
+std::optional<qsizetype> dueEntry(const QList<QString> &timeTexts, Minute lastLooked, Minute now) {
     for (qsizetype i = 0; i < timeTexts.size(); ++i) {
         const std::optional<Minute> m = entryMinute(timeTexts[i]);
         if (!m)
             continue;
-        if (*m == now || (lastLooked && *lastLooked < *m && *m < now))
+        if (*m == now || (lastLooked < *m && *m < now))
             return i;
     }
     return std::nullopt;

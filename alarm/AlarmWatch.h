@@ -21,14 +21,13 @@ Minute minuteOf(const clock::DateTime &t);
 std::optional<Minute> entryMinute(QStringView timeText);
 
 // Which entry the watcher fires now, as a position in the list, if any. An entry is due when
-// its minute is the present one, or when it lies after the minute of the last tick that
-// looked at the whole list without finding one due, and before the present one: such a
-// minute was missed (the machine slept, the clock jumped, or a box was held open).
-// lastLooked is empty while no tick has looked since the watcher was switched on, so entries
-// already past then never fire. The first due entry in list order comes first; the others
-// follow on later ticks, one box at a time.
-std::optional<qsizetype> dueEntry(const QList<QString> &timeTexts, std::optional<Minute> lastLooked,
-                                  Minute now);
+// its minute is the present one, or when it lies after lastLooked and before the present one:
+// such a minute was missed (the machine slept, the clock jumped, or a box was held open).
+// lastLooked is the minute of the last tick that looked at the whole list without finding one
+// due; when the watcher is switched on it is the minute before, so entries already past then
+// never fire. The first due entry in list order comes first; the others follow on later
+// ticks, one box at a time.
+std::optional<qsizetype> dueEntry(const QList<QString> &timeTexts, Minute lastLooked, Minute now);
 
 // The alarm box's text: the time text in brackets, an empty line, the message.
 QString alarmBoxText(const QString &timeText, const QString &message);

@@ -19,10 +19,15 @@ AlarmWatcher::AlarmWatcher(QTimer *timer, AlarmList *list, QLineEdit *soundPath,
     connect(m_timer, &QTimer::timeout, this, &AlarmWatcher::tick);
 }
 
+Minute AlarmWatcher::presentMinute() const {
+    return minuteOf(clock::DateTime::fromSeconds(m_clock->localNow()));
+}
+
 void AlarmWatcher::switchOn() {
     if (m_timer->isActive())
         return;
-    m_lastLooked.reset();
+    // As if the minute before had been looked at: the present minute's entries still fire.
+    m_lastLooked = presentMinute() - 1;
     m_timer->start();
 }
 
@@ -38,7 +43,7 @@ void AlarmWatcher::tick() {
     // Ticks go on while a box waits for the user; they neither fire nor move the look on.
     if (m_boxOpen)
         return;
-    const Minute now = minuteOf(clock::DateTime::fromSeconds(m_clock->localNow()));
+    const Minute now = presentMinute();
     const std::optional<qsizetype> due = dueEntry(m_list->timeTexts(), m_lastLooked, now);
     if (!due) {
         m_lastLooked = now;

@@ -8,8 +8,6 @@
 
 #include <QObject>
 
-#include <optional>
-
 class QLineEdit;
 class QTimer;
 
@@ -35,6 +33,8 @@ public:
     void tick();
 
 private:
+    Minute presentMinute() const;
+
     QTimer *m_timer;
     AlarmList *m_list;
     QLineEdit *m_soundPath;
@@ -42,7 +42,7 @@ private:
     platform::IMessageBoxes *m_boxes;
     platform::ISoundPlayer *m_sound;
     bool m_boxOpen = false;
-    std::optional<Minute> m_lastLooked;
+    Minute m_lastLooked = 0;
 };
 
 } // namespace horlane::alarm

@@ -189,21 +189,21 @@ void TestAlarmRules::entryMinute() {
 
 void TestAlarmRules::dueEntry_data() {
     QTest::addColumn<QStringList>("entries");
-    QTest::addColumn<qint64>("lastLooked"); // -1: no tick has looked yet
+    QTest::addColumn<qint64>("lastLooked");
     QTest::addColumn<qint64>("now");
     QTest::addColumn<int>("due"); // -1: none
 
     const qint64 m705 = at(2000, 1, 1, 7, 5);
     const QStringList one{"2000/1/1 7:5"};
     QTest::newRow("its minute") << one << at(2000, 1, 1, 7, 4) << m705 << 0;
-    QTest::newRow("its minute, first look") << one << qint64(-1) << m705 << 0;
+    QTest::newRow("its minute, switched on in it") << one << m705 - 1 << m705 << 0;
     QTest::newRow("a minute early") << one << at(2000, 1, 1, 7, 3) << at(2000, 1, 1, 7, 4) << -1;
     QTest::newRow("after its minute, looked at it") << one << m705 << at(2000, 1, 1, 7, 6) << -1;
-    QTest::newRow("leading zero fires") << QStringList{"2000/1/1 7:05"} << qint64(-1) << m705 << 0;
+    QTest::newRow("leading zero fires") << QStringList{"2000/1/1 7:05"} << m705 - 1 << m705 << 0;
     QTest::newRow("missed while asleep")
         << one << at(2000, 1, 1, 7, 4) << at(2000, 1, 1, 9, 30) << 0;
     QTest::newRow("missed by a day") << one << at(1999, 12, 31, 7, 4) << at(2000, 1, 2, 0, 0) << 0;
-    QTest::newRow("past before the first look") << one << qint64(-1) << at(2000, 1, 1, 7, 6) << -1;
+    QTest::newRow("past when switched on") << one << m705 << at(2000, 1, 1, 7, 6) << -1;
     QTest::newRow("clock set back") << one << at(2000, 1, 1, 8, 0) << at(2000, 1, 1, 6, 0) << -1;
     QTest::newRow("day that does not exist")
         << QStringList{"2000/4/31 0:0"} << at(2000, 4, 30, 23, 59) << at(2000, 5, 1, 0, 1) << -1;
@@ -211,8 +211,8 @@ void TestAlarmRules::dueEntry_data() {
         << QStringList{"2000/1/1 8:0", "2000/1/1 7:6", "2000/1/1 7:5"} << at(2000, 1, 1, 7, 4)
         << at(2000, 1, 1, 7, 7) << 1;
     QTest::newRow("unreadable entries are passed over")
-        << QStringList{"later", "2000/1/1 7:5"} << qint64(-1) << m705 << 1;
-    QTest::newRow("empty list") << QStringList{} << qint64(-1) << m705 << -1;
+        << QStringList{"later", "2000/1/1 7:5"} << m705 - 1 << m705 << 1;
+    QTest::newRow("empty list") << QStringList{} << m705 - 1 << m705 << -1;
 }
 
 void TestAlarmRules::dueEntry() {
@@ -220,9 +220,7 @@ void TestAlarmRules::dueEntry() {
     QFETCH(qint64, lastLooked);
     QFETCH(qint64, now);
     QFETCH(int, due);
-    const std::optional<Minute> last =
-        lastLooked < 0 ? std::nullopt : std::optional<Minute>(lastLooked);
-    const std::optional<qsizetype> got = horlane::alarm::dueEntry(entries, last, now);
+    const std::optional<qsizetype> got = horlane::alarm::dueEntry(entries, lastLooked, now);
     QCOMPARE(got ? int(*got) : -1, due);
 }
 
