@@ -5,10 +5,12 @@ set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev qt6-image-formats-plugins
+  qt6-multimedia-dev
   libgl-dev libxkbcommon-dev
   fonts-ipafont-gothic
   xvfb xauth x11-utils x11-apps xdotool trayer imagemagick
   xdg-utils
+  pulseaudio pulseaudio-utils xclip
 )
 
 missing=()
