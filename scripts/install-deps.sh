@@ -10,7 +10,7 @@ PKGS=(
   fonts-ipafont-gothic
   xvfb xauth x11-utils x11-apps xdotool trayer imagemagick
   xdg-utils
-  pulseaudio pulseaudio-utils xclip
+  pulseaudio pulseaudio-utils dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 
 missing=()

@@ -185,6 +185,9 @@ FrmOption::FrmOption(QWidget *parent)
         {QString::fromUtf16(kAlarmTimeColumn), QString::fromUtf16(kAlarmMessageColumn)});
     lswAlarm->setRootIsDecorated(false);
     lswAlarm->setToolTip(QString::fromUtf16(kAlarmListTip));
+    // The whole time text stays readable.
+    lswAlarm->setColumnWidth(
+        0, lswAlarm->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00 00:00")) + 16);
     placeTwips(lswAlarm, 120, 1680, 4455, 1335);
     cmdDel = makeButton(Frame2, "cmdDel", kAlarmDelete);
     placeTwips(cmdDel, 3720, 3120, 855, 375);
