@@ -22,6 +22,10 @@ int main(int argc, char *argv[]) {
     platform::LockFileInstanceLock lock;
     platform::QtFileChooser files;
     platform::DesktopWindowManager windowManager;
+    const QString appDirectory = platform::AppDirectory();
+    const QString dataDirectory = platform::DataDirectory(appDirectory);
+    platform::LazySoundPlayer sound(platform::soundModulePath(appDirectory),
+                                    dataDirectory + QLatin1String("horlane-chime.wav"));
 
     core::Services services;
     services.clock = &clock;
@@ -30,8 +34,9 @@ int main(int argc, char *argv[]) {
     services.lock = &lock;
     services.files = &files;
     services.windowManager = &windowManager;
-    services.appDirectory = platform::AppDirectory();
-    services.dataDirectory = platform::DataDirectory(services.appDirectory);
+    services.sound = &sound;
+    services.appDirectory = appDirectory;
+    services.dataDirectory = dataDirectory;
     services.settingsPath = platform::settingsFilePath();
 
     // Caught from the very start. Start-up runs no event loop of its own except the box that

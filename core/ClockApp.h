@@ -7,6 +7,7 @@
 #include "platform/IHelpViewer.h"
 #include "platform/IInstanceLock.h"
 #include "platform/IMessageBoxes.h"
+#include "platform/ISoundPlayer.h"
 #include "platform/IWindowManager.h"
 #include "shell/FrmDialog.h"
 
@@ -20,6 +21,9 @@
 namespace horlane::skin {
 class SkinController;
 } // namespace horlane::skin
+namespace horlane::alarm {
+class AlarmController;
+}
 
 namespace horlane::shell {
 class FrmMain;
@@ -37,6 +41,7 @@ struct Services {
     platform::IInstanceLock *lock = nullptr;
     platform::IFileChooser *files = nullptr;
     platform::IWindowManager *windowManager = nullptr;
+    platform::ISoundPlayer *sound = nullptr;
     QString appDirectory;          // ends in a separator
     QString dataDirectory;         // the help page and default sound; ends in a separator
     QString settingsPath;          // Horlane.ini
@@ -69,6 +74,7 @@ public:
     shell::FrmOption *frmOption() const { return m_option.get(); }
     shell::FrmDialog *frmDialog() const { return m_dialog.data(); }
     shell::TrayAdapter *tray() const { return m_tray.get(); }
+    alarm::AlarmController *alarms() const { return m_alarms.get(); }
     bool settingsLoaded() const { return m_settingsLoaded; }
     const QString &showSeconds() const { return m_showSeconds; }
     skin::SkinController *skins() const { return m_skins.get(); }
@@ -95,6 +101,7 @@ private:
     QPointer<shell::FrmDialog> m_dialog;
     std::unique_ptr<shell::TrayAdapter> m_tray;
     std::unique_ptr<skin::SkinController> m_skins;
+    std::unique_ptr<alarm::AlarmController> m_alarms;
 
     bool m_settingsLoaded = true;
     bool m_exiting = false;

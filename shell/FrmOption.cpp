@@ -28,6 +28,16 @@ constexpr char16_t kFrameAlarm[] = u"アラームの設定";
 constexpr char16_t kAlarmTimeColumn[] = u"アラーム時間";
 constexpr char16_t kAlarmMessageColumn[] = u"ひとことメッセージ";
 constexpr char16_t kAlarmListTip[] = u"アラームは５つまで設定できます　";
+constexpr char16_t kYearLabel[] = u"   年号";
+constexpr char16_t kMonthDateLabel[] = u"    月   /   日";
+constexpr char16_t kHourMinuteLabel[] = u"    時   :　　分";
+constexpr char16_t kAlarmApply[] = u"適用(&S)";
+constexpr char16_t kAlarmClear[] = u"クリア(&C)";
+constexpr char16_t kMessageLabel[] = u"・ひとことメッセージ";
+constexpr char16_t kAlarmDelete[] = u"削除(&D)";
+constexpr char16_t kSoundBrowse[] = u"...";
+constexpr char16_t kSoundTest[] = u"テスト";
+constexpr char16_t kSoundRestore[] = u"元に戻す";
 constexpr char16_t kFrameSound[] = u"アラーム音設定";
 constexpr char16_t kFrameWorld[] = u"国設定";
 constexpr char16_t kDls[] = u"夏時間 （手動での切り替えが必要です）";
@@ -44,6 +54,38 @@ QWidget *addPage(QTabWidget *tabs, const char16_t *caption) {
 
 void placeOnPage(QWidget *w, int left, int top, int width, int height) {
     placeTwips(w, left, top - kTabRowTwips, width, height);
+}
+
+QLabel *makeLabel(QWidget *parent, const char *name, const char16_t *caption) {
+    auto *l = make<QLabel>(parent, name);
+    l->setText(QString::fromUtf16(caption));
+    setTextColour(l, kTextGrey);
+    return l;
+}
+
+QPushButton *makeButton(QWidget *parent, const char *name, const char16_t *caption) {
+    auto *b = make<QPushButton>(parent, name);
+    b->setText(QString::fromUtf16(caption));
+    return b;
+}
+
+// A right-aligned date or time field on the alarm tab's first row.
+QLineEdit *makeNumberField(QWidget *parent, const char *name, const char *text, int maxLength,
+                           int left, int width) {
+    auto *e = make<QLineEdit>(parent, name);
+    e->setText(QLatin1String(text));
+    e->setMaxLength(maxLength);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    placeTwips(e, left, 600, width, 270);
+    return e;
+}
+
+Spinner *makeSpinner(QWidget *parent, const char *name, int lower, int upper, int left) {
+    auto *s = make<Spinner>(parent, name);
+    s->setBounds(lower, upper);
+    s->setFieldValue(lower);
+    placeTwips(s, left, 600, 255, 270);
+    return s;
 }
 } // namespace
 
@@ -109,25 +151,67 @@ FrmOption::FrmOption(QWidget *parent)
     Frame2->setTitle(QString::fromUtf16(kFrameAlarm));
     Frame2->setToolTip(QString::fromUtf16(kFrameAlarm));
     placeOnPage(Frame2, 120, 480, 4695, 3615);
+    lblYear = makeLabel(Frame2, "lblYear", kYearLabel);
+    placeTwips(lblYear, 120, 360, 615, 255);
+    lblMonthDate = makeLabel(Frame2, "lblMonthDate", kMonthDateLabel);
+    placeTwips(lblMonthDate, 840, 360, 1215, 255);
+    lblHourMinute = makeLabel(Frame2, "lblHourMinute", kHourMinuteLabel);
+    placeTwips(lblHourMinute, 2040, 360, 1215, 255);
+    txtYear = makeNumberField(Frame2, "txtYear", "2000", 4, 120, 615);
+    vsbYear = makeSpinner(Frame2, "vsbYear", 2000, 2100, 720);
+    txtMonth = makeNumberField(Frame2, "txtMonth", "1", 2, 960, 375);
+    vsbMonth = makeSpinner(Frame2, "vsbMonth", 1, 12, 1320);
+    txtDate = makeNumberField(Frame2, "txtDate", "1", 2, 1560, 375);
+    vsbDate = makeSpinner(Frame2, "vsbDate", 1, 31, 1920);
+    txtHour = makeNumberField(Frame2, "txtHour", "0", 2, 2160, 375);
+    vsbHour = makeSpinner(Frame2, "vsbHour", 0, 23, 2520);
+    txtMinute = makeNumberField(Frame2, "txtMinute", "0", 2, 2760, 375);
+    vsbMinute = makeSpinner(Frame2, "vsbMinute", 0, 59, 3120);
+    cmdAlarmOk = makeButton(Frame2, "cmdAlarmOk", kAlarmApply);
+    placeTwips(cmdAlarmOk, 3720, 240, 855, 375);
+    cmdClear = makeButton(Frame2, "cmdClear", kAlarmClear);
+    placeTwips(cmdClear, 3720, 720, 855, 375);
+    lblMesage = makeLabel(Frame2, "lblMesage", kMessageLabel);
+    placeTwips(lblMesage, 120, 960, 1575, 195);
+    txtMessage = make<QLineEdit>(Frame2, "txtMessage");
+    placeTwips(txtMessage, 120, 1200, 4455, 270);
+    Line1 = make<QFrame>(Frame2, "Line1");
+    Line1->setFrameShape(QFrame::HLine);
+    Line1->setFrameShadow(QFrame::Sunken);
+    placeTwips(Line1, 120, 1545, 4440, 30);
     lswAlarm = make<QTreeWidget>(Frame2, "lswAlarm");
     lswAlarm->setColumnCount(2);
     lswAlarm->setHeaderLabels(
         {QString::fromUtf16(kAlarmTimeColumn), QString::fromUtf16(kAlarmMessageColumn)});
     lswAlarm->setRootIsDecorated(false);
     lswAlarm->setToolTip(QString::fromUtf16(kAlarmListTip));
+    // The whole time text stays readable.
+    lswAlarm->setColumnWidth(
+        0, lswAlarm->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00 00:00")) + 16);
     placeTwips(lswAlarm, 120, 1680, 4455, 1335);
+    cmdDel = makeButton(Frame2, "cmdDel", kAlarmDelete);
+    placeTwips(cmdDel, 3720, 3120, 855, 375);
     tmrAlarm = new QTimer(this);
     tmrAlarm->setObjectName(QStringLiteral("tmrAlarm"));
     tmrAlarm->setInterval(500);
 
     // Tab 2
+    soundPage = sound;
     fraSound = make<QGroupBox>(sound, "fraSound");
     fraSound->setTitle(QString::fromUtf16(kFrameSound));
     placeOnPage(fraSound, 120, 480, 4695, 1215);
-    // The sound controls lie on the tab itself, over the frame.
-    txtSound = make<QLineEdit>(sound, "txtSound");
+    // Placed within the frame, as on the alarm tab: the device line under its caption.
+    lblSoundChk = makeLabel(fraSound, "lblSoundChk", u"");
+    placeTwips(lblSoundChk, 120, 310, 3375, 255);
+    txtSound = make<QLineEdit>(fraSound, "txtSound");
     txtSound->setText(QString::fromUtf16(kDefaultSoundPath));
-    placeOnPage(txtSound, 120, 720, 2175, 270);
+    placeTwips(txtSound, 120, 720, 2175, 270);
+    cmdSoundChange = makeButton(fraSound, "cmdSoundChange", kSoundBrowse);
+    placeTwips(cmdSoundChange, 2280, 720, 255, 255);
+    cmdSoundTest = makeButton(fraSound, "cmdSoundTest", kSoundTest);
+    placeTwips(cmdSoundTest, 2640, 600, 855, 375);
+    cmdSoundChangeNormal = makeButton(fraSound, "cmdSoundChangeNormal", kSoundRestore);
+    placeTwips(cmdSoundChangeNormal, 3600, 600, 975, 375);
 
     // Tab 3
     fraInternational = make<QGroupBox>(world, "fraInternational");

@@ -5,6 +5,7 @@
 #include "FakeHelpViewer.h"
 #include "FakeInstanceLock.h"
 #include "FakeMessageBoxes.h"
+#include "FakeSoundPlayer.h"
 #include "FakeWindowManager.h"
 
 #include "core/ClockApp.h"
@@ -22,6 +23,7 @@ struct FakeServices {
     FakeInstanceLock lock;
     FakeFileChooser files;
     FakeWindowManager windowManager;
+    FakeSoundPlayer sound;
     int quits = 0;
 
     explicit FakeServices(std::chrono::sys_seconds utc) : clock(utc) {}
@@ -36,6 +38,7 @@ struct FakeServices {
         s.lock = &lock;
         s.files = &files;
         s.windowManager = &windowManager;
+        s.sound = &sound;
         s.appDirectory = dir.path() + "/";
         s.dataDirectory = s.appDirectory;
         s.settingsPath = iniPath();

@@ -5,3 +5,4 @@
 #include "FakeInstanceLock.h"
 #include "FakeMessageBoxes.h"
 #include "FakeWindowManager.h"
+#include "FakeSoundPlayer.h"
