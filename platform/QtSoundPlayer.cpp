@@ -41,7 +41,8 @@ public:
 
 private:
     // On the sound thread. A file the effect can't decode turns up as an error status a
-    // moment later, and the chime takes its place then.
+    // moment later, and the chime takes its place then: from the event loop, since a sample
+    // asked for while the sample cache reports the failure may never finish loading.
     void start(const QString &file, bool chimeOnError) {
         if (m_effect) {
             m_effect->stop();
@@ -52,7 +53,8 @@ private:
         QObject::connect(
             effect, &QSoundEffect::statusChanged, m_owner, [this, effect, chimeOnError] {
                 if (effect == m_effect && chimeOnError && effect->status() == QSoundEffect::Error)
-                    start(m_chime, false);
+                    QMetaObject::invokeMethod(
+                        m_owner, [this] { start(m_chime, false); }, Qt::QueuedConnection);
             });
         effect->setSource(QUrl::fromLocalFile(file));
         effect->play();
