@@ -17,7 +17,7 @@ namespace {
 // picture being drawn) just when an alarm starts.
 class QtSoundPlayer final : public ISoundPlayer {
 public:
-    explicit QtSoundPlayer(QString chime) : m_chime(std::move(chime)) {
+    explicit QtSoundPlayer(QString chime) : m_chimePath(std::move(chime)) {
         m_thread.setObjectName(QStringLiteral("horlane-sound"));
         m_owner = new QObject;
         m_owner->moveToThread(&m_thread);
@@ -35,33 +35,48 @@ public:
     void play(const QString &path) override {
         const QFileInfo file(path);
         const bool playable = !path.isEmpty() && file.isFile();
-        const QString target = playable ? file.absoluteFilePath() : m_chime;
+        const QString target = playable ? file.absoluteFilePath() : QString();
         QMetaObject::invokeMethod(m_owner, [this, target, playable] { start(target, playable); });
     }
 
 private:
-    // On the sound thread. A file the effect can't decode turns up as an error status a
-    // moment later, and the chime takes its place then.
-    void start(const QString &file, bool chimeOnError) {
-        if (m_effect) {
-            m_effect->stop();
-            m_effect->deleteLater();
+    // On the sound thread. The chime's effect is made first and kept, so its sample is loaded
+    // once and stays loaded: a sample asked for again while the sample cache reports another
+    // file's failure may never finish loading. A file the effect can't decode turns up as an
+    // error status a moment later, and the chime plays then.
+    void start(const QString &file, bool playable) {
+        if (!m_chime) {
+            m_chime = new QSoundEffect(m_owner);
+            m_chime->setSource(QUrl::fromLocalFile(m_chimePath));
         }
-        auto *effect = new QSoundEffect(m_owner);
-        m_effect = effect;
-        QObject::connect(
-            effect, &QSoundEffect::statusChanged, m_owner, [this, effect, chimeOnError] {
-                if (effect == m_effect && chimeOnError && effect->status() == QSoundEffect::Error)
-                    start(m_chime, false);
+        m_chime->stop();
+        if (m_file)
+            m_file->stop();
+        if (!playable) {
+            m_chime->play();
+            return;
+        }
+        if (!m_file || m_filePath != file || m_file->status() == QSoundEffect::Error) {
+            delete m_file;
+            m_file = new QSoundEffect(m_owner);
+            m_filePath = file;
+            QSoundEffect *effect = m_file;
+            QObject::connect(effect, &QSoundEffect::statusChanged, m_owner, [this, effect] {
+                if (effect == m_file && effect->status() == QSoundEffect::Error)
+                    m_chime->play();
             });
-        effect->setSource(QUrl::fromLocalFile(file));
-        effect->play();
+            effect->setSource(QUrl::fromLocalFile(file));
+        }
+        m_file->play();
     }
 
-    QString m_chime;
+    QString m_chimePath;
     QThread m_thread;
-    QObject *m_owner;                // lives on m_thread, parent of the effects
-    QPointer<QSoundEffect> m_effect; // touched only on m_thread
+    QObject *m_owner; // lives on m_thread, parent of the effects
+    // Touched only on m_thread:
+    QPointer<QSoundEffect> m_chime;
+    QPointer<QSoundEffect> m_file;
+    QString m_filePath;
 };
 
 } // namespace

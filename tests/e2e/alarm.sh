@@ -114,6 +114,8 @@ log "local time $(alarm_text "$start") (TZ=$TZ)"
 start_app "$app" first
 pid=$APP_PID
 wait_clock_window "$pid"
+# Sound costs nothing until it is needed.
+grep -q libQt6Multimedia "/proc/$pid/maps" && fail "the multimedia libraries were loaded at start"
 menu_choose "$pid" "$CLOCK_WIN" o
 wait_for 10 "the options window" dialogs "$pid" 各種設定
 options=$(dialogs "$pid" 各種設定)
@@ -146,6 +148,7 @@ screenshot alarm-box
 ((BOX_AT >= minute + 60 && BOX_AT <= minute + 62)) ||
   fail "the alarm came at $(alarm_text "$BOX_AT"):$((BOX_AT % 60)), not at the start of its minute"
 assert_sound_at_box "first alarm"
+grep -q libQt6Multimedia "/proc/$pid/maps" || fail "the sound module was never loaded"
 assert_box "$(alarm_text $((minute + 60)))" "wake up"
 
 press_in "$BOX" Return

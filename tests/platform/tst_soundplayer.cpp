@@ -78,33 +78,23 @@ class TestSoundPlayer : public QObject {
 
     QTemporaryDir m_dir;
     QProcess m_server;
+    QProcess m_recorder;
     QString m_socket;
 
-    // Records the null sink's monitor while act() runs and for `seconds` after it.
+    // What came out of the null sink while act() ran and for `seconds` after it. The monitor
+    // is recorded from the start; what came before (a sound of the case before) is dropped.
     QByteArray record(const std::function<void()> &act, double seconds) {
-        QProcess parec;
-        parec.start("parec", {"--server=unix:" + m_socket, "-d", "horlane_test.monitor", "--raw",
-                              "--format=s16le", "--channels=1", "--rate=" + QString::number(kRate),
-                              "--latency-msec=20"});
-        if (!parec.waitForStarted(5000))
-            return {};
-        // The monitor streams silence from the start; once some arrived, we listen.
+        QTest::qWait(300);
+        m_recorder.readAllStandardOutput();
+        act();
         QByteArray data;
         QElapsedTimer t;
         t.start();
-        while (data.size() < 2000 && t.elapsed() < 5000) {
-            parec.waitForReadyRead(100);
-            data += parec.readAllStandardOutput();
-        }
-        act();
-        t.restart();
         while (t.elapsed() < seconds * 1000) {
             QTest::qWait(50);
-            data += parec.readAllStandardOutput();
+            data += m_recorder.readAllStandardOutput();
         }
-        parec.terminate();
-        parec.waitForFinished(5000);
-        return data + parec.readAllStandardOutput();
+        return data;
     }
 
 private slots:
@@ -132,9 +122,21 @@ private slots:
             QVERIFY2(t.elapsed() < 15000, "the sound server did not come up");
             QTest::qWait(100);
         }
+        m_recorder.start("parec",
+                         {"-d", "horlane_test.monitor", "--raw", "--format=s16le", "--channels=1",
+                          "--rate=" + QString::number(kRate), "--latency-msec=20"});
+        QVERIFY(m_recorder.waitForStarted(5000));
+        // The monitor streams silence from the start; once some arrived, it listens.
+        t.restart();
+        while (m_recorder.bytesAvailable() < 2000) {
+            QVERIFY2(t.elapsed() < 15000, "the recorder did not start");
+            m_recorder.waitForReadyRead(100);
+        }
     }
 
     void cleanupTestCase() {
+        m_recorder.terminate();
+        m_recorder.waitForFinished(5000);
         m_server.terminate();
         if (!m_server.waitForFinished(5000))
             m_server.kill();
