@@ -56,6 +56,7 @@ private slots:
     void reopens_onTheLastTabWithEveryField_data();
     void reopens_onTheLastTabWithEveryField();
     void dropDowns_openAsAShortListUnderTheBox();
+    void titleBar_withoutButtons_offTheTaskBar();
 };
 
 // Places in twips inside the parent the design names. A frame's parent is its tab, whose
@@ -293,6 +294,18 @@ void TestOptionWindow::dropDowns_openAsAShortListUnderTheBox() {
         QVERIFY(list->height() >= 8 * row);
         box->hidePopup();
     }
+}
+
+void TestOptionWindow::titleBar_withoutButtons_offTheTaskBar() {
+    Fixture f;
+    const Qt::WindowFlags buttons = Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+    QCOMPARE(f.option()->windowFlags() & buttons, Qt::WindowFlags());
+    QVERIFY(f.option()->windowFlags().testFlag(Qt::WindowTitleHint));
+    QVERIFY(f.windowManager.offTaskbar.contains(f.option()));
+
+    shell::FrmDialog dialog;
+    QCOMPARE(dialog.windowFlags() & buttons, Qt::WindowFlags());
 }
 
 int main(int argc, char **argv) {
