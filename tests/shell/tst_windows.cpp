@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QScreen>
 #include <QFile>
 #include <QTabBar>
 #include <QTest>
@@ -46,7 +47,7 @@ QRect pixels(const QRect &twips) {
 
 } // namespace
 
-class TestOptionWindow : public QObject {
+class TestWindows : public QObject {
     Q_OBJECT
 private slots:
     void optionLayout_data();
@@ -57,11 +58,14 @@ private slots:
     void reopens_onTheLastTabWithEveryField();
     void dropDowns_openAsAShortListUnderTheBox();
     void titleBar_withoutButtons_offTheTaskBar();
+    void dialogLayout_data();
+    void dialogLayout();
+    void dialogPictures_sharpAtTheScreensDensity();
 };
 
 // Places in twips inside the parent the design names. A frame's parent is its tab, whose
 // places are measured from the tab control's corner.
-void TestOptionWindow::optionLayout_data() {
+void TestWindows::optionLayout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("parent");
     QTest::addColumn<int>("tab");
@@ -136,7 +140,7 @@ void TestOptionWindow::optionLayout_data() {
     row("lblAddMinute", "fraInternational", 3, {3960, 3360, 615, 255});
 }
 
-void TestOptionWindow::optionLayout() {
+void TestWindows::optionLayout() {
     QFETCH(QString, name);
     QFETCH(QString, parent);
     QFETCH(int, tab);
@@ -188,14 +192,14 @@ void TestOptionWindow::optionLayout() {
 
 // A style with a taller or shorter tab row moves the page inside the tab control; the frames
 // keep their distance from the control's top.
-void TestOptionWindow::framesStayPut_whateverTheTabRow_data() {
+void TestWindows::framesStayPut_whateverTheTabRow_data() {
     QTest::addColumn<int>("padding");
     QTest::newRow("slim row") << 1;
     QTest::newRow("the window's own") << -1;
     QTest::newRow("tall row") << 5;
 }
 
-void TestOptionWindow::framesStayPut_whateverTheTabRow() {
+void TestWindows::framesStayPut_whateverTheTabRow() {
     QFETCH(int, padding);
     shell::FrmOption o;
     if (padding >= 0)
@@ -222,7 +226,7 @@ void TestOptionWindow::framesStayPut_whateverTheTabRow() {
 
 // Whatever tab and field the user left, hiding and showing again gives it back as it was,
 // typed text not applied included.
-void TestOptionWindow::reopens_onTheLastTabWithEveryField_data() {
+void TestWindows::reopens_onTheLastTabWithEveryField_data() {
     QTest::addColumn<int>("tab");
     QTest::addColumn<QString>("field");
     QTest::newRow("basic") << 0 << "";
@@ -232,7 +236,7 @@ void TestOptionWindow::reopens_onTheLastTabWithEveryField_data() {
     QTest::newRow("world") << 3 << "";
 }
 
-void TestOptionWindow::reopens_onTheLastTabWithEveryField() {
+void TestWindows::reopens_onTheLastTabWithEveryField() {
     QFETCH(int, tab);
     QFETCH(QString, field);
     Fixture f;
@@ -271,7 +275,7 @@ void TestOptionWindow::reopens_onTheLastTabWithEveryField() {
     QCOMPARE(o->cboInternational->currentIndex(), 5);
 }
 
-void TestOptionWindow::dropDowns_openAsAShortListUnderTheBox() {
+void TestWindows::dropDowns_openAsAShortListUnderTheBox() {
     Fixture f;
     shell::FrmOption *o = f.option();
     f.main()->mnuOptionItem->trigger();
@@ -284,9 +288,14 @@ void TestOptionWindow::dropDowns_openAsAShortListUnderTheBox() {
         QWidget *list = box->view()->window();
         QTRY_VERIFY(list->isVisible());
         const QRect under = QRect(box->mapToGlobal(QPoint(0, 0)), box->size());
-        // Its top edge on the box's bottom line, or just below it.
-        QVERIFY(list->geometry().top() >= under.bottom());
-        QVERIFY(list->geometry().top() <= under.bottom() + 1);
+        // Below the box, never over it; above only where the screen has no room below.
+        const QRect screen = box->screen()->availableGeometry();
+        if (screen.bottom() - under.bottom() >= list->height()) {
+            QVERIFY(list->geometry().top() >= under.bottom());
+            QVERIFY(list->geometry().top() <= under.bottom() + 1);
+        } else {
+            QVERIFY(list->geometry().bottom() <= under.top());
+        }
         QCOMPARE(list->geometry().left(), under.left());
         // Eight entries, then it scrolls.
         const int row = box->view()->sizeHintForRow(0);
@@ -296,7 +305,7 @@ void TestOptionWindow::dropDowns_openAsAShortListUnderTheBox() {
     }
 }
 
-void TestOptionWindow::titleBar_withoutButtons_offTheTaskBar() {
+void TestWindows::titleBar_withoutButtons_offTheTaskBar() {
     Fixture f;
     const Qt::WindowFlags buttons = Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                     Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
@@ -308,11 +317,85 @@ void TestOptionWindow::titleBar_withoutButtons_offTheTaskBar() {
     QCOMPARE(dialog.windowFlags() & buttons, Qt::WindowFlags());
 }
 
+void TestWindows::dialogLayout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("twips");
+    QTest::addColumn<QString>("caption");
+    const auto row = [](const char *name, const char *parent, QRect twips,
+                        const char16_t *caption = u"") {
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(parent) << twips
+                            << QString::fromUtf16(caption);
+    };
+    row("Image2", "frmDialog", {0, 0, 1110, 3375});
+    row("Frame1", "frmDialog", {960, -120, 5415, 3255});
+    row("Image1", "Frame1", {360, 360, 480, 480});
+    row("Label1", "Frame1", {1080, 600, 975, 255}, u"【Horlane】");
+    row("Label2", "Frame1", {360, 960, 3255, 495},
+        u"Horlane をダウンロードして頂きありがとうございます。");
+    row("Label3", "Frame1", {360, 1440, 3375, 255}, u"詳しい使い方はヘルプを参照してください。");
+    row("chkHelp", "Frame1", {600, 1800, 2775, 255}, u"すぐにヘルプファイルを読む");
+    row("cmdOK", "Frame1", {2880, 2640, 1215, 375}, u"OK");
+}
+
+void TestWindows::dialogLayout() {
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, twips);
+    QFETCH(QString, caption);
+    auto *dialog = new shell::FrmDialog; // deletes itself when closed
+    dialog->show();
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Horlane"));
+    QCOMPARE(dialog->size(), QSize(344, 204));
+    auto *w = dialog->findChild<QWidget *>(name);
+    QVERIFY(w);
+    QCOMPARE(w->parentWidget()->objectName(), parent);
+    QCOMPARE(w->geometry(), pixels(twips));
+    QString shown;
+    if (auto *l = qobject_cast<QLabel *>(w)) {
+        shown = l->text();
+        QCOMPARE(l->alignment(), Qt::AlignLeft | Qt::AlignTop);
+    } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+        shown = b->text();
+    }
+    QCOMPARE(shown, caption);
+    QVERIFY(!dialog->chkHelp->isChecked());
+    // The panel is the window colour, the white of text fields.
+    QCOMPARE(dialog->Frame1->palette().color(QPalette::Window),
+             dialog->palette().color(QPalette::Base));
+    QVERIFY(dialog->Frame1->autoFillBackground());
+    dialog->close();
+}
+
+// Run at scale 1 and again at scale 2: each picture is the drawing made for the density,
+// one picture pixel to one device pixel.
+void TestWindows::dialogPictures_sharpAtTheScreensDensity() {
+    auto *dialog = new shell::FrmDialog;
+    dialog->show();
+    const qreal dpr = dialog->devicePixelRatioF();
+    const qreal drawnFor = dpr > 1.0 ? 2.0 : 1.0;
+    for (QLabel *picture : {dialog->Image2, dialog->Image1}) {
+        const QPixmap p = picture->pixmap();
+        QVERIFY(!p.isNull());
+        QCOMPARE(p.devicePixelRatio(), drawnFor);
+        QCOMPARE(p.deviceIndependentSize().toSize(), picture->size());
+    }
+    QVERIFY(!dialog->Image1->toolTip().isEmpty());
+    // The lettering is in the picture: light pixels in the middle of the strip, where the
+    // name reads upwards below the clock.
+    const QImage banner = dialog->Image2->pixmap().toImage();
+    int light = 0;
+    for (int y = int(110 * drawnFor); y < int(200 * drawnFor); ++y)
+        light += qGray(banner.pixel(int(32 * drawnFor), y)) > 200;
+    QVERIFY2(light > 10 * drawnFor, qPrintable(QString::number(light)));
+    dialog->close();
+}
+
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     shell::installUiFont();
-    TestOptionWindow t;
+    TestWindows t;
     return QTest::qExec(&t, argc, argv);
 }
-#include "tst_optionwindow.moc"
+#include "tst_windows.moc"
