@@ -296,7 +296,8 @@ void TestWindows::dropDowns_openAsAShortListUnderTheBox() {
         } else {
             QVERIFY(list->geometry().bottom() <= under.top());
         }
-        QCOMPARE(list->geometry().left(), under.left());
+        if (screen.right() - under.left() >= list->width())
+            QCOMPARE(list->geometry().left(), under.left());
         // Eight entries, then it scrolls.
         const int row = box->view()->sizeHintForRow(0);
         QVERIFY2(list->height() <= 8 * row + 8, qPrintable(QString::number(list->height())));
