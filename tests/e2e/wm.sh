@@ -54,10 +54,10 @@ open_options() {
   options=$(dialogs "$pid" "各種設定")
   has_state "$options" _NET_WM_STATE_SKIP_TASKBAR || fail "the options window is in the task bar"
   has_state "$options" _NET_WM_STATE_SKIP_PAGER || fail "the options window is in the pager"
-  # A fixed dialog: never maximised or resized. KWin also takes the close box away as asked;
-  # openbox keeps close and minimise on every normal window whatever it asks, and KWin keeps
-  # minimise: no hint takes them away, so they are not checked (a minimised window comes back through
-  # the menu).
+  # A fixed dialog: never maximised or resized; KWin also drops the close box as asked.
+  # Openbox keeps close and minimise on every normal window whatever it asks, and KWin keeps
+  # minimise: no hint takes them away, so they are not checked (a minimised window comes
+  # back through the menu).
   wait_for 10 "the options window's allowed actions" allows "$options" MOVE
   local action refused=(MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE)
   [[ $wm == kwin ]] && refused+=(CLOSE)

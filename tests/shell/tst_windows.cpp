@@ -2,14 +2,16 @@
 #include "shell/FrmDialog.h"
 #include "shell/FrmMain.h"
 #include "shell/FrmOption.h"
+#include "shell/FrmSkin1.h"
 #include "shell/Layout.h"
+#include "skin/SkinController.h"
 
 #include "FakeServices.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QScreen>
 #include <QFile>
+#include <QScreen>
 #include <QTabBar>
 #include <QTest>
 
@@ -61,6 +63,7 @@ private slots:
     void dialogLayout_data();
     void dialogLayout();
     void dialogPictures_sharpAtTheScreensDensity();
+    void everyFocusableControl_hasAnAccessibleName();
 };
 
 // Places in twips inside the parent the design names. A frame's parent is its tab, whose
@@ -389,6 +392,62 @@ void TestWindows::dialogPictures_sharpAtTheScreensDensity() {
     for (int y = int(110 * drawnFor); y < int(200 * drawnFor); ++y)
         light += qGray(banner.pixel(int(32 * drawnFor), y)) > 200;
     QVERIFY2(light > 10 * drawnFor, qPrintable(QString::number(light)));
+    dialog->close();
+}
+
+// What a screen reader announces for each control the keyboard can reach, in every window.
+void TestWindows::everyFocusableControl_hasAnAccessibleName() {
+    Fixture f;
+    f.main()->mnuOptionItem->trigger();
+    f.app->skins()->openWizard();
+    auto *dialog = new shell::FrmDialog;
+    dialog->show();
+    const QList<QWidget *> windows = {f.main(), f.option(), dialog, f.app->skins()->wizard()};
+    QHash<QString, QString> names;
+    for (QWidget *window : windows) {
+        QVERIFY(window);
+        int reached = 0;
+        for (QWidget *w : window->findChildren<QWidget *>()) {
+            // Hidden on purpose, in a pop-up of its own, or handing its focus on.
+            if (w->focusPolicy() == Qt::NoFocus || w->isHidden() || w->window() != window ||
+                w->focusProxy())
+                continue;
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+            QVERIFY(a);
+            const QString name = a->text(QAccessible::Name);
+            const QString id = window->objectName() + "/" + w->objectName();
+            QVERIFY2(!name.trimmed().isEmpty(), qPrintable(id));
+            QVERIFY2(!name.contains('&'), qPrintable(id));
+            names[w->objectName()] = name;
+            ++reached;
+        }
+        QVERIFY(reached > 0 || window == f.main());
+    }
+    // Fields named after the words above them; the arrows after their field.
+    const QList<std::pair<const char *, const char16_t *>> expected = {
+        {"txtYear", u"年号"},
+        {"vsbYear", u"年号"},
+        {"txtMonth", u"月"},
+        {"vsbMonth", u"月"},
+        {"txtDate", u"日"},
+        {"vsbDate", u"日"},
+        {"txtHour", u"時"},
+        {"vsbHour", u"時"},
+        {"txtMinute", u"分"},
+        {"vsbMinute", u"分"},
+        {"cboInternational", u"国設定"},
+        {"txtMessage", u"ひとことメッセージ"},
+        {"cmdSoundChange", u"参照"},
+        {"chkHelp", u"すぐにヘルプファイルを読む"},
+        {"cmdOK", u"OK"}};
+    for (const auto &[name, shown] : expected) {
+        auto *w = f.option()->findChild<QWidget *>(name);
+        if (!w)
+            w = dialog->findChild<QWidget *>(name);
+        QVERIFY2(w, name);
+        QCOMPARE(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name),
+                 QString::fromUtf16(shown));
+    }
     dialog->close();
 }
 
