@@ -14,7 +14,7 @@ AlarmController::AlarmController(shell::FrmOption *form, AlarmServices s, QObjec
     m_watcher = new AlarmWatcher(form->tmrAlarm, m_list.get(), form->txtSound, s.clock, s.boxes,
                                  s.sound, this);
     m_editor = new AlarmEditor(form, m_list.get(), m_watcher, s.clock, s.boxes, this);
-    m_sound = new SoundTab(form, s.sound, s.files, this);
+    m_sound = new SoundTab(form, s.sound, s.files, s.boxes, this);
     m_editor->showPresentMoment();
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace horlane;
@@ -15,6 +16,8 @@ private slots:
     void test_playsThePath();
     void browse_startsInTheCurrentFolderAndFillsThePath();
     void browseCancelled_emptiesRestoreBringsDefault();
+    void creditsKey_data();
+    void creditsKey();
 };
 
 void TestSoundTab::deviceCheck_whenTheTabComesIntoView_data() {
@@ -98,6 +101,63 @@ void TestSoundTab::browseCancelled_emptiesRestoreBringsDefault() {
     QCOMPARE(f.form.txtSound->text(), QString());
     QTest::mouseClick(f.form.cmdSoundChangeNormal, Qt::LeftButton);
     QCOMPARE(f.form.txtSound->text(), "C:\\WINDOWS\\MEDIA\\Notify.wav");
+}
+
+// Only Ctrl and the main keyboard's 1, with the focus on "元に戻す", brings up the credits.
+void TestSoundTab::creditsKey_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("shown");
+    const int ctrl = Qt::ControlModifier;
+    QTest::newRow("Ctrl+1") << "cmdSoundChangeNormal" << int(Qt::Key_1) << ctrl << true;
+    QTest::newRow("Ctrl+Shift+1") << "cmdSoundChangeNormal" << int(Qt::Key_1)
+                                  << int(ctrl | Qt::ShiftModifier) << false;
+    QTest::newRow("Ctrl+Shift+1 as !")
+        << "cmdSoundChangeNormal" << int(Qt::Key_Exclam) << int(ctrl | Qt::ShiftModifier) << false;
+    QTest::newRow("Ctrl+Alt+1") << "cmdSoundChangeNormal" << int(Qt::Key_1)
+                                << int(ctrl | Qt::AltModifier) << false;
+    QTest::newRow("Ctrl+keypad 1")
+        << "cmdSoundChangeNormal" << int(Qt::Key_1) << int(ctrl | Qt::KeypadModifier) << false;
+    QTest::newRow("plain 1") << "cmdSoundChangeNormal" << int(Qt::Key_1) << 0 << false;
+    QTest::newRow("Ctrl+2") << "cmdSoundChangeNormal" << int(Qt::Key_2) << ctrl << false;
+    QTest::newRow("Ctrl+1 on test") << "cmdSoundTest" << int(Qt::Key_1) << ctrl << false;
+    QTest::newRow("Ctrl+1 in the path") << "txtSound" << int(Qt::Key_1) << ctrl << false;
+}
+
+void TestSoundTab::creditsKey() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, shown);
+    AlarmTabFixture f;
+    f.form.SSTab1->setCurrentIndex(2);
+    f.form.activateWindow();
+    auto *target = f.form.findChild<QWidget *>(focus);
+    target->setFocus();
+    QTRY_VERIFY(target->hasFocus());
+    f.form.txtSound->setText("/sounds/bell.wav");
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (!shown) {
+        QVERIFY(f.boxes.shown.isEmpty());
+        return;
+    }
+    QCOMPARE(f.boxes.shown.size(), 1);
+    const FakeMessageBoxes::Shown &box = f.boxes.shown[0];
+    QCOMPARE(box.title, QString::fromUtf16(u"イースターエッグ"));
+    const QStringList lines = box.text.split("\r\n");
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines.mid(0, 4), (QStringList{QString::fromUtf16(u"【イースターエッグ】"), "",
+                                           "CTRL + 1 : 06042000", ""}));
+    QVERIFY(lines[4].contains("Horlane"));
+    QVERIFY(!lines[4].contains('@'));
+    QVERIFY(!box.text.contains(QRegularExpression("[^\r]\n")));
+    QCOMPARE(box.icon, platform::BoxIcon::None);
+    QCOMPARE(box.buttons, platform::BoxButtons::Ok);
+    QCOMPARE(box.owner, &f.form);
+    // The key does not press the button.
+    QCOMPARE(f.form.txtSound->text(), "/sounds/bell.wav");
 }
 
 int main(int argc, char **argv) {
