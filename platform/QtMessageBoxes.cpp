@@ -1,5 +1,7 @@
 #include "IMessageBoxes.h"
 
+#include <QAbstractButton>
+#include <QIcon>
 #include <QMessageBox>
 
 namespace horlane::platform {
@@ -38,6 +40,9 @@ int QtMessageBoxes::show(QWidget *owner, const QString &text, const QString &tit
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         break;
     }
+    // Plain buttons, as Windows draws them; some desktop styles put pictures on them.
+    for (QAbstractButton *b : box.buttons())
+        b->setIcon(QIcon());
     switch (box.exec()) {
     case QMessageBox::Yes:
         return AnswerYes;
