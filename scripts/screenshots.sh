@@ -93,7 +93,7 @@ install_app "$app"
 # once, one far ahead stays in the list.
 while (($(date +%-S) > 50)); do sleep 1; done
 {
-  printf '[Position]\r\nTop=3000\r\nLeft=3000\r\nHeight=630\r\nWidth=2700\r\n'
+  printf '[Position]\r\nTop=1500\r\nLeft=300\r\nHeight=630\r\nWidth=2700\r\n'
   printf '[BasicOption]\r\nchkTopMost=x\r\nUISet=\r\nSecShowSave=1\r\n'
   printf '[AlarmOption]\r\nAlarmNum=2\r\nAlarmTime1=%s\r\nAlarmMessage1=%s\r\n' \
     "$(date '+%Y/%-m/%-d %-H:%-M')" '会議の時間です'
@@ -160,7 +160,12 @@ wizard=$(dialogs "$pid" スキン追加ウィザード)
 shot wizard-1-welcome "$wizard"
 xdotool windowfocus --sync "$wizard" key alt+n
 shot wizard-2-add "$wizard"
-xdotool windowfocus --sync "$wizard" key alt+b alt+e alt+n
+# A button pressed by its key clicks a moment later.
+xdotool windowfocus --sync "$wizard" key alt+b
+sleep 0.4
+xdotool key alt+e
+sleep 0.4
+xdotool key alt+n
 shot wizard-3-delete "$wizard"
 xdotool windowfocus --sync "$wizard" key Escape
 wait_for 10 "the wizard to close" is_gone "$wizard"

@@ -69,6 +69,8 @@ private slots:
         QApplication::setStyle(new ButtonsWithIcons);
         QStringList seen;
         int withIcons = -1;
+        int titleRoom = 0;
+        Qt::WindowFlags flags;
         QTimer::singleShot(0, this, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             QVERIFY(box);
@@ -76,6 +78,9 @@ private slots:
             // Left to right as shown.
             QList<QAbstractButton *> shown = box->buttons();
             std::sort(shown.begin(), shown.end(), [](auto *a, auto *b) { return a->x() < b->x(); });
+            // Read here, checked once the box is closed: a failure must not leave it open.
+            titleRoom = box->width() - box->fontMetrics().horizontalAdvance(box->windowTitle());
+            flags = box->windowFlags();
             withIcons = 0;
             for (QAbstractButton *b : shown) {
                 seen << readText(b->text());
@@ -85,11 +90,18 @@ private slots:
             QTest::mouseClick(shown.first(), Qt::LeftButton);
         });
         QtMessageBoxes boxes;
-        const int got = boxes.show(nullptr, QStringLiteral(u"本当に削除しますか？"),
-                                   QStringLiteral("Horlane"), BoxIcon::Question, buttons);
+        const int got =
+            boxes.show(nullptr, QStringLiteral(u"本当に削除しますか？"),
+                       QStringLiteral(u"ひとことメッセージ"), BoxIcon::Question, buttons);
         QApplication::setStyle(QStringLiteral("Fusion"));
         QCOMPARE(seen, captions);
         QCOMPARE(withIcons, 0);
+        // The whole title fits in the title bar beside its icon and close button, and the
+        // window manager is told to draw only those (Qt asks for all decorations otherwise).
+        QVERIFY2(titleRoom >= 96, qPrintable(QString::number(titleRoom)));
+        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!(flags & Qt::WindowMinMaxButtonsHint));
         QCOMPARE(got, answer);
     }
 
