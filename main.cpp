@@ -1,6 +1,7 @@
 #include "core/ClockApp.h"
 #include "core/SignalBridge.h"
 #include "platform/AppPaths.h"
+#include "platform/QtTranslations.h"
 #include "shell/Layout.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@ int main(int argc, char *argv[]) {
     // The clock hides into the notification area; closing windows never ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     shell::installUiFont();
+    // Before anything can show a box: the refusal of a second copy comes first of all.
+    platform::installJapaneseQtTexts(&app);
 
     platform::SystemClock clock;
     platform::QtMessageBoxes boxes;

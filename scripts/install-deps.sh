@@ -7,7 +7,7 @@ PKGS=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev qt6-image-formats-plugins
   qt6-multimedia-dev
   libgl-dev libxkbcommon-dev
-  fonts-ipafont-gothic
+  fonts-ipafont-gothic qt6-translations-l10n
   xvfb xauth x11-utils x11-apps xdotool trayer imagemagick
   xdg-utils
   desktop-file-utils appstream dpkg-dev file

@@ -18,11 +18,12 @@ inline void placeTwips(QWidget *w, int left, int top, int width, int height) {
                    twipsToPixels(height));
 }
 
-// The program icon in its three window sizes. Built from pixmaps: a file name would send
-// QIcon looking through the icon-engine plugins, which costs more than the whole clock window.
+// The program icon in every size drawn for it, so window, task switcher and notification area
+// pick a sharp picture at any scale. Built from pixmaps: a file name would send QIcon looking
+// through the icon-engine plugins, which costs more than the whole clock window.
 inline QIcon programIcon() {
     QIcon icon;
-    for (int size : {16, 32, 48})
+    for (int size : {16, 32, 48, 64, 128, 256})
         icon.addPixmap(QPixmap(QStringLiteral(":/horlane/icons/horlane-%1.png").arg(size)));
     return icon;
 }

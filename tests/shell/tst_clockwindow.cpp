@@ -86,6 +86,8 @@ private slots:
     void windowManagerCloseIsRefused();
     void optionsWindow_opensOnWorldTabAndKeepsState();
     void exitRemovesTheIcon();
+    void designFonts_renderInIpaPGothic_data();
+    void designFonts_renderInIpaPGothic();
 };
 
 void TestClockWindow::layoutInLogicalPixels() {
@@ -520,10 +522,52 @@ void TestClockWindow::exitRemovesTheIcon() {
     Fixture f;
     // The icon follows once the clock window is on the screen.
     QTRY_VERIFY(f.app->tray()->isAdded());
-    QCOMPARE(f.main()->windowIcon().availableSizes().size(), 3);
+    QCOMPARE(f.main()->windowIcon().availableSizes(),
+             QList<QSize>({{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
     f.main()->mnuExitItem->trigger();
     QVERIFY(!f.app->tray()->isAdded());
     QCOMPARE(f.quits, 1);
+}
+
+void TestClockWindow::designFonts_renderInIpaPGothic_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("heading") << "frmMain"
+                             << "lblWhere" << 9.0 << false;
+    QTest::newRow("clock line") << "frmMain"
+                                << "lblDateShow" << 9.75 << true;
+    QTest::newRow("world line") << "frmMain"
+                                << "lblDateWorld" << 9.75 << true;
+    QTest::newRow("options") << "frmOption"
+                             << "chkTopMost" << 9.0 << false;
+    QTest::newRow("wizard title") << "frmSkin1"
+                                  << "Label1(0)" << 12.0 << true;
+    QTest::newRow("wizard band") << "frmSkin1"
+                                 << "Label1(1)" << 9.0 << true;
+}
+
+void TestClockWindow::designFonts_renderInIpaPGothic() {
+    QFETCH(QString, window);
+    QFETCH(QString, control);
+    QFETCH(qreal, points);
+    QFETCH(bool, bold);
+    Fixture f;
+    f.option()->cmdSkinWizard->click();
+    QWidget *top = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == window)
+            top = w;
+    }
+    QVERIFY(top);
+    auto *w = top->findChild<QWidget *>(control);
+    QVERIFY(w);
+    QCOMPARE(w->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+    QCOMPARE(w->font().pointSizeF(), points);
+    QCOMPARE(w->font().bold(), bold);
+    // What is drawn: the installed stand-in, not whatever the font fallback finds first.
+    QCOMPARE(QFontInfo(w->font()).family(), QStringLiteral("IPAPGothic"));
 }
 
 int main(int argc, char **argv) {
