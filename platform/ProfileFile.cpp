@@ -254,7 +254,9 @@ void ProfileDocument::ensureLineEnd(qsizetype index) {
 void ProfileDocument::setValue(const QString &section, const QString &key, const QString &value) {
     const QStringView sectionName = trimBlanks(section);
     const QStringView keyName = trimBlanks(key);
-    const QString newValue = valueText(value);
+    // A line break would end the value early and start a line of its own making.
+    const QString oneLineValue = oneLine(value);
+    const QString newValue = valueText(oneLineValue);
     const Section s = findSection(sectionName);
 
     if (s.header < 0) {
@@ -269,7 +271,7 @@ void ProfileDocument::setValue(const QString &section, const QString &key, const
     if (k >= 0) {
         Line &line = m_lines[k];
         const ParsedLine p = parseLine(line.text);
-        if (p.value == value)
+        if (p.value == oneLineValue)
             return;
         // Keep the key as it is spelled in the file.
         line.text = line.text.left(p.equals + 1) + newValue;
