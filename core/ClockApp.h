@@ -16,6 +16,10 @@
 #include <functional>
 #include <memory>
 
+namespace horlane::skin {
+class SkinController;
+} // namespace horlane::skin
+
 namespace horlane::shell {
 class FrmMain;
 class FrmOption;
@@ -65,8 +69,9 @@ public:
     shell::TrayAdapter *tray() const { return m_tray.get(); }
     bool settingsLoaded() const { return m_settingsLoaded; }
     const QString &showSeconds() const { return m_showSeconds; }
-    const std::array<SkinSlot, kSkinSlots> &skinTable() const { return m_skinTable; }
-    const QString &currentSkinPath() const { return m_currentSkinPath; }
+    skin::SkinController *skins() const { return m_skins.get(); }
+    const SkinTable &skinTable() const;
+    const QString &currentSkinPath() const;
     bool isExiting() const { return m_exiting; }
 
     ClockSettings collectSettings() const;
@@ -79,7 +84,6 @@ private:
     void showClockWindow();
     void applyTopMost();
     void addIcons();
-    bool showSkinPicture(const QString &path);
     void updateTrayItems();
     QRect screenRect() const;
 
@@ -88,13 +92,12 @@ private:
     std::unique_ptr<shell::FrmOption> m_option;
     QPointer<shell::FrmDialog> m_dialog;
     std::unique_ptr<shell::TrayAdapter> m_tray;
+    std::unique_ptr<skin::SkinController> m_skins;
 
     bool m_settingsLoaded = true;
     bool m_exiting = false;
     bool m_closeItemWanted = true; // what the item table says; shown only with a tray
     QString m_showSeconds = QStringLiteral("0");
-    std::array<SkinSlot, kSkinSlots> m_skinTable;
-    QString m_currentSkinPath;
 };
 
 } // namespace horlane::core

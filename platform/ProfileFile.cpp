@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iconv.h>
 #include <optional>
+#include <unistd.h>
 
 namespace horlane::platform {
 
@@ -347,7 +348,48 @@ bool loadProfile(const QString &path, ProfileDocument *doc) {
     return true;
 }
 
+namespace {
+
+// QSaveFile names its temporary file "<name>.XXXXXX" with random letters. Names people give
+// their own copies (.backup, .Backup, .BACKUP) have no capital after the first letter or no
+// small letter, and are left alone; the odd random name of that form is left too.
+bool isTemporarySuffix(QStringView suffix) {
+    if (suffix.size() != 6)
+        return false;
+    bool capitalAfterFirst = false;
+    bool small = false;
+    for (qsizetype i = 0; i < suffix.size(); ++i) {
+        const char16_t c = suffix[i].unicode();
+        if (c >= u'A' && c <= u'Z')
+            capitalAfterFirst = capitalAfterFirst || i > 0;
+        else if (c >= u'a' && c <= u'z')
+            small = true;
+        else
+            return false;
+    }
+    return capitalAfterFirst && small;
+}
+
+// A save killed between writing its temporary file and renaming it leaves that file behind
+// for good; the next save clears our own plain files of that name.
+void removeLeftoverTemporaries(const QString &path) {
+    const QFileInfo target(path);
+    const QString prefix = target.fileName() + u'.';
+    const QDir dir = target.absoluteDir();
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (!name.startsWith(prefix) || !isTemporarySuffix(QStringView(name).mid(prefix.size())))
+            continue;
+        const QFileInfo leftover(dir.filePath(name));
+        if (leftover.isFile() && !leftover.isSymLink() && leftover.ownerId() == ::getuid())
+            QFile::remove(leftover.filePath());
+    }
+}
+
+} // namespace
+
 bool saveProfileAtomically(const QString &path, const ProfileDocument &doc, QString *error) {
+    removeLeftoverTemporaries(path);
     // QSaveFile writes a temporary file beside path, syncs it and renames it over path;
     // without the direct-write fallback a failure never touches the old file.
     QSaveFile file(path);

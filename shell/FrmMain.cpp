@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
+#include <qdrawutil.h>
 
 namespace horlane::shell {
 
@@ -17,6 +18,9 @@ constexpr char16_t kHelpItem[] = u"Horlane のヘルプ(&H)...";
 constexpr char16_t kOpenItem[] = u"元の大きさに戻す(&M)";
 constexpr char16_t kCloseItem[] = u"タスクトレイに収納(&C)";
 constexpr char16_t kExitItem[] = u"終了(&X)";
+
+// The fixed dialog frame round the window, in pixels; the labels are placed inside it.
+constexpr int kFrame = 3;
 
 QLabel *makeLabel(QWidget *parent, const char *name, int left, int top, int width, int height,
                   const QColor &colour) {
@@ -58,11 +62,15 @@ FrmMain::FrmMain(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWind
     f.setPointSize(9);
     setFont(f);
 
-    lblWhere = makeLabel(this, "lblWhere", 45, 30, 735, 210, kCaptionRed);
+    // The inner area clips the labels, so a short window shows only the local pair and
+    // nothing is drawn over the frame.
+    m_inner = new QWidget(this);
+    m_inner->setAttribute(Qt::WA_TransparentForMouseEvents);
+    lblWhere = makeLabel(m_inner, "lblWhere", 45, 30, 735, 210, kCaptionRed);
     lblWhere->setText(QString::fromUtf16(kLocalHeading));
-    lblDateShow = makeClockLine(this, "lblDateShow", 240);
-    lblWhereElse = makeLabel(this, "lblWhereElse", 45, 555, 2535, 210, kCaptionRed);
-    lblDateWorld = makeClockLine(this, "lblDateWorld", 780);
+    lblDateShow = makeClockLine(m_inner, "lblDateShow", 240);
+    lblWhereElse = makeLabel(m_inner, "lblWhereElse", 45, 555, 2535, 210, kCaptionRed);
+    lblDateWorld = makeClockLine(m_inner, "lblDateWorld", 780);
 
     tmrDateTime = new QTimer(this);
     tmrDateTime->setObjectName(QStringLiteral("tmrDateTime"));
@@ -113,8 +121,11 @@ void FrmMain::applyPlace() {
 
 void FrmMain::applySize() {
     // A zero size from a damaged file leaves the window as small as the screen allows.
-    setFixedSize(std::max(1, platform::twipsToPixels(m_width)),
-                 std::max(1, platform::twipsToPixels(m_height)));
+    const QSize outer(std::max(1, platform::twipsToPixels(m_width)),
+                      std::max(1, platform::twipsToPixels(m_height)));
+    setFixedSize(outer);
+    m_inner->setGeometry(kFrame, kFrame, std::max(0, outer.width() - 2 * kFrame),
+                         std::max(0, outer.height() - 2 * kFrame));
 }
 
 void FrmMain::moveEvent(QMoveEvent *e) {
@@ -185,11 +196,17 @@ void FrmMain::closeEvent(QCloseEvent *e) {
 
 void FrmMain::paintEvent(QPaintEvent *) {
     QPainter p(this);
-    if (!m_picture.isNull())
-        p.drawPixmap(0, 0, m_picture);
-    // The thin fixed frame.
-    p.setPen(palette().color(QPalette::Mid));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (!m_picture.isNull()) {
+        p.save();
+        p.setClipRect(m_inner->geometry());
+        p.drawPixmap(m_inner->pos(), m_picture);
+        p.restore();
+    }
+    // The raised dialog frame: a two-pixel bevel and one pixel of the window's face.
+    const QRect outer = rect();
+    p.setPen(palette().color(QPalette::Button));
+    p.drawRect(outer.adjusted(2, 2, -3, -3));
+    qDrawWinPanel(&p, outer, palette(), false);
 }
 
 } // namespace horlane::shell

@@ -63,6 +63,7 @@ private:
     void applyPlace();
     void applySize();
 
+    QWidget *m_inner = nullptr; // inside the frame; holds the labels
     int m_top = 0;
     int m_left = 0;
     int m_height = 0;

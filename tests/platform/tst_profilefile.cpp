@@ -73,6 +73,7 @@ private slots:
     void fileFunctions();
     void failedSaveKeepsOldFile_data();
     void failedSaveKeepsOldFile();
+    void leftoversOfAnInterruptedSaveGo();
 };
 
 void TstProfileFile::readAndWrite_data() {
@@ -312,6 +313,42 @@ void TstProfileFile::failedSaveKeepsOldFile() {
     QVERIFY(!error.contains(u'\n'));
     QCOMPARE(contents(oldFile), old);
     QCOMPARE(fileNames(dir.path()), namesBefore);
+}
+
+// A save killed between writing its temporary file and renaming it leaves
+// "<name>.XXXXXX" (random mixed-case letters) beside the file. The next save removes those,
+// and only those: copies people name themselves stay.
+void TstProfileFile::leftoversOfAnInterruptedSaveGo() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("Horlane.ini");
+    const QByteArray old("[A]\r\nk=old\r\n");
+    QVERIFY(writeFile(path, old));
+    const QStringList leftovers = {"Horlane.ini.VLFwXo", "Horlane.ini.qKennq",
+                                   "Horlane.ini.aBcdEf"};
+    const QStringList kept = {"Horlane.ini.backup", "Horlane.ini.BACKUP",  "Horlane.ini.Backup",
+                              "Horlane.ini.VLFwX",  "Horlane.ini.VLFwXoo", "Horlane.ini.VLF1Xo",
+                              "Horlane.ini.VLF-Xo", "Other.ini.VLFwXo",    "horlane.ini.VLFwXo"};
+    for (const QString &name : leftovers + kept)
+        QVERIFY(writeFile(dir.filePath(name), "[A]\r\nk=half"));
+    // Not plain files of ours: a folder, and a link whose target must survive.
+    QVERIFY(QDir(dir.path()).mkdir("Horlane.ini.FoLder"));
+    QVERIFY(writeFile(dir.filePath("target"), "mine"));
+    QVERIFY(QFile::link(dir.filePath("target"), dir.filePath("Horlane.ini.LiNked")));
+
+    ProfileDocument doc = ProfileDocument::fromBytes(old);
+    doc.setValue("A", "k", "new");
+    QString error;
+    QVERIFY2(saveProfileAtomically(path, doc, &error), qPrintable(error));
+
+    QCOMPARE(contents(path), QByteArray("[A]\r\nk=new\r\n"));
+    QStringList expected =
+        kept + QStringList{"Horlane.ini", "Horlane.ini.FoLder", "Horlane.ini.LiNked", "target"};
+    expected.sort();
+    QStringList names = fileNames(dir.path());
+    names.sort();
+    QCOMPARE(names, expected);
+    QCOMPARE(contents(dir.filePath("target")), QByteArray("mine"));
 }
 
 QTEST_GUILESS_MAIN(TstProfileFile)
