@@ -11,6 +11,7 @@ PKGS=(
   xdg-utils
   desktop-file-utils appstream dpkg-dev file
   locales
+  clang libclang-rt-14-dev # the fuzzers' compiler and libFuzzer: fuzz/run.sh
 )
 
 SUDO=""
