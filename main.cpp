@@ -21,6 +21,7 @@ int main(int argc, char *argv[]) {
     platform::DesktopHelpViewer help;
     platform::LockFileInstanceLock lock;
     platform::QtFileChooser files;
+    platform::DesktopWindowManager windowManager;
 
     core::Services services;
     services.clock = &clock;
@@ -28,6 +29,7 @@ int main(int argc, char *argv[]) {
     services.help = &help;
     services.lock = &lock;
     services.files = &files;
+    services.windowManager = &windowManager;
     services.appDirectory = platform::AppDirectory();
     services.dataDirectory = platform::DataDirectory(services.appDirectory);
     services.settingsPath = platform::settingsFilePath();

@@ -57,6 +57,11 @@ ClockApp::ClockApp(Services services, QObject *parent)
     for (const clock::WorldZone &z : clock::worldZones())
         entries << z.entry;
     m_option->fillZoneList(entries);
+    // No task-bar button: the notification area is where the program lives.
+    m_s.windowManager->keepOffTaskbar(m_main.get());
+    m_s.windowManager->keepOffTaskbar(m_option.get());
+    m_main->setPlaceReported(m_s.windowManager->placesWindows());
+
     m_skins =
         std::make_unique<skin::SkinController>(m_main.get(), m_option.get(), m_s.boxes, m_s.files);
 
@@ -64,13 +69,13 @@ ClockApp::ClockApp(Services services, QObject *parent)
     m_main->tmrDateTime->start();
 
     connect(m_main->mnuOptionItem, &QAction::triggered, this, [this] {
-        m_option->show();
+        shell::showRestored(m_option.get());
         m_option->raise();
         m_option->activateWindow();
     });
     connect(m_main->mnuHelpItem, &QAction::triggered, this, [this] { showHelp(m_main.get()); });
     connect(m_main->mnuOpenItem, &QAction::triggered, this, [this] {
-        m_main->show();
+        shell::showRestored(m_main.get());
         m_closeItemWanted = true;
         updateTrayItems();
     });
@@ -245,6 +250,7 @@ void ClockApp::recovery() {
     m_main->hide();
     if (!m_dialog) {
         m_dialog = new shell::FrmDialog;
+        m_s.windowManager->keepOffTaskbar(m_dialog.data());
         connect(m_dialog.data(), &shell::FrmDialog::okClicked, this, &ClockApp::welcomeOk);
         connect(m_dialog.data(), &shell::FrmDialog::closing, this, &ClockApp::showClockWindow);
     }
@@ -262,11 +268,12 @@ void ClockApp::welcomeOk() {
 
 void ClockApp::showClockWindow() {
     if (!m_exiting)
-        m_main->show();
+        shell::showRestored(m_main.get());
 }
 
 void ClockApp::applyTopMost() {
-    m_main->setTopMost(m_option->chkTopMost->checkState() == Qt::Checked);
+    m_s.windowManager->setKeptAbove(m_main.get(),
+                                    m_option->chkTopMost->checkState() == Qt::Checked);
 }
 
 void ClockApp::tick() {
@@ -312,8 +319,7 @@ void ClockApp::handleIconCode(int code) {
     using namespace shell::trayCode;
     switch (code) {
     case kLeftUp:
-        if (!m_main->isVisible())
-            m_main->show();
+        shell::showRestored(m_main.get());
         m_closeItemWanted = true;
         break;
     case kRightDown:

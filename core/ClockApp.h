@@ -7,6 +7,7 @@
 #include "platform/IHelpViewer.h"
 #include "platform/IInstanceLock.h"
 #include "platform/IMessageBoxes.h"
+#include "platform/IWindowManager.h"
 #include "shell/FrmDialog.h"
 
 #include <QObject>
@@ -35,6 +36,7 @@ struct Services {
     platform::IHelpViewer *help = nullptr;
     platform::IInstanceLock *lock = nullptr;
     platform::IFileChooser *files = nullptr;
+    platform::IWindowManager *windowManager = nullptr;
     QString appDirectory;          // ends in a separator
     QString dataDirectory;         // the help page and default sound; ends in a separator
     QString settingsPath;          // Horlane.ini

@@ -11,6 +11,10 @@ PKGS=(
   xdg-utils
   desktop-file-utils appstream dpkg-dev file
   locales
+  libxcb1-dev
+  openbox kwin-x11 kwin-style-breeze
+  dbus python3-dbus python3-gi
+  weston qt6-wayland libweston-10-dev
   clang libclang-rt-14-dev # the fuzzers' compiler and libFuzzer: fuzz/run.sh
 )
 

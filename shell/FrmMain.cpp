@@ -55,7 +55,9 @@ QAction *makeItem(QMenu *menu, const char *name, const char16_t *caption, const 
 }
 } // namespace
 
-FrmMain::FrmMain(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
+// A normal window, not a tool window: window managers hide tool windows while another program
+// is active. The task bar leaves it out through the window manager.
+FrmMain::FrmMain(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString());
     QFont f(QString::fromUtf16(kUiFontFamily));
@@ -130,6 +132,8 @@ void FrmMain::applySize() {
 
 void FrmMain::moveEvent(QMoveEvent *e) {
     QWidget::moveEvent(e);
+    if (!m_placeReported)
+        return;
     // Only a move we did not make ourselves (a drag, the window manager) changes the twips.
     const QPoint p = pos();
     if (p.x() != m_placedAt.x()) {
@@ -145,22 +149,6 @@ void FrmMain::moveEvent(QMoveEvent *e) {
 void FrmMain::setPicture(const QPixmap &picture) {
     m_picture = picture;
     update();
-}
-
-void FrmMain::setTopMost(bool on) {
-    if (on == isTopMost())
-        return;
-    const bool wasVisible = isVisible();
-    // Changing flags re-creates the native window; keep its place and size.
-    setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    applyPlace();
-    applySize();
-    if (wasVisible)
-        show();
-}
-
-bool FrmMain::isTopMost() const {
-    return windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
 void FrmMain::popupMenu(const QPoint &globalPos) {

@@ -94,6 +94,7 @@ void TestStartup::firstRun_showsWelcomeThenCentredClock() {
     QVERIFY(!f.app->settingsLoaded());
     QVERIFY(f.app->frmDialog());
     QVERIFY(f.app->frmDialog()->isVisible());
+    QVERIFY(f.windowManager.offTaskbar.contains(f.app->frmDialog()));
     QVERIFY(!f.main()->isVisible());
 
     QTest::mouseClick(f.app->frmDialog()->cmdOK, Qt::LeftButton);
@@ -185,7 +186,7 @@ void TestStartup::restoring_bringsBackEverySetting() {
     QCOMPARE(f.main()->pos(), QPoint(200, 100));
     QCOMPARE(f.main()->size(), QSize(180, 78));
     QVERIFY(f.option()->chkTopMost->isChecked());
-    QVERIFY(f.main()->isTopMost());
+    QVERIFY(f.windowManager.isKeptAbove(f.main()));
     QVERIFY(f.option()->chkSecShow->isChecked());
     QCOMPARE(f.app->showSeconds(), QStringLiteral("1"));
     QCOMPARE(f.option()->cboUI->count(), 1);

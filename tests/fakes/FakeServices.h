@@ -5,6 +5,7 @@
 #include "FakeHelpViewer.h"
 #include "FakeInstanceLock.h"
 #include "FakeMessageBoxes.h"
+#include "FakeWindowManager.h"
 
 #include "core/ClockApp.h"
 
@@ -20,6 +21,7 @@ struct FakeServices {
     FakeHelpViewer help;
     FakeInstanceLock lock;
     FakeFileChooser files;
+    FakeWindowManager windowManager;
     int quits = 0;
 
     explicit FakeServices(std::chrono::sys_seconds utc) : clock(utc) {}
@@ -33,6 +35,7 @@ struct FakeServices {
         s.help = &help;
         s.lock = &lock;
         s.files = &files;
+        s.windowManager = &windowManager;
         s.appDirectory = dir.path() + "/";
         s.dataDirectory = s.appDirectory;
         s.settingsPath = iniPath();

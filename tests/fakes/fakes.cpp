@@ -4,3 +4,4 @@
 #include "FakeHelpViewer.h"
 #include "FakeInstanceLock.h"
 #include "FakeMessageBoxes.h"
+#include "FakeWindowManager.h"

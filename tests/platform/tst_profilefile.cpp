@@ -316,25 +316,26 @@ void TstProfileFile::failedSaveKeepsOldFile() {
 }
 
 // A save killed between writing its temporary file and renaming it leaves
-// "<name>.XXXXXX" (random mixed-case letters) beside the file. The next save removes those,
-// and only those: copies people name themselves stay.
+// "<name>.saving-XXXXXX" beside the file. The next save removes those, and only those:
+// copies people name themselves stay.
 void TstProfileFile::leftoversOfAnInterruptedSaveGo() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("Horlane.ini");
     const QByteArray old("[A]\r\nk=old\r\n");
     QVERIFY(writeFile(path, old));
-    const QStringList leftovers = {"Horlane.ini.VLFwXo", "Horlane.ini.qKennq",
-                                   "Horlane.ini.aBcdEf"};
-    const QStringList kept = {"Horlane.ini.backup", "Horlane.ini.BACKUP",  "Horlane.ini.Backup",
-                              "Horlane.ini.VLFwX",  "Horlane.ini.VLFwXoo", "Horlane.ini.VLF1Xo",
-                              "Horlane.ini.VLF-Xo", "Other.ini.VLFwXo",    "horlane.ini.VLFwXo"};
+    const QStringList leftovers = {"Horlane.ini.saving-VLFwXo", "Horlane.ini.saving-qkennq",
+                                   "Horlane.ini.saving-a1CD9f"};
+    const QStringList kept = {"Horlane.ini.backup",        "Horlane.ini.VLFwXo",
+                              "Horlane.ini.saving-VLFwX",  "Horlane.ini.saving-VLFwXoo",
+                              "Horlane.ini.saving-VLF-Xo", "Other.ini.saving-VLFwXo",
+                              "horlane.ini.saving-VLFwXo", "Horlane.ini.saving-"};
     for (const QString &name : leftovers + kept)
         QVERIFY(writeFile(dir.filePath(name), "[A]\r\nk=half"));
     // Not plain files of ours: a folder, and a link whose target must survive.
-    QVERIFY(QDir(dir.path()).mkdir("Horlane.ini.FoLder"));
+    QVERIFY(QDir(dir.path()).mkdir("Horlane.ini.saving-FoLder"));
     QVERIFY(writeFile(dir.filePath("target"), "mine"));
-    QVERIFY(QFile::link(dir.filePath("target"), dir.filePath("Horlane.ini.LiNked")));
+    QVERIFY(QFile::link(dir.filePath("target"), dir.filePath("Horlane.ini.saving-LiNked")));
 
     ProfileDocument doc = ProfileDocument::fromBytes(old);
     doc.setValue("A", "k", "new");
@@ -342,8 +343,8 @@ void TstProfileFile::leftoversOfAnInterruptedSaveGo() {
     QVERIFY2(saveProfileAtomically(path, doc, &error), qPrintable(error));
 
     QCOMPARE(contents(path), QByteArray("[A]\r\nk=new\r\n"));
-    QStringList expected =
-        kept + QStringList{"Horlane.ini", "Horlane.ini.FoLder", "Horlane.ini.LiNked", "target"};
+    QStringList expected = kept + QStringList{"Horlane.ini", "Horlane.ini.saving-FoLder",
+                                              "Horlane.ini.saving-LiNked", "target"};
     expected.sort();
     QStringList names = fileNames(dir.path());
     names.sort();

@@ -24,8 +24,9 @@ struct Fixture : FakeServices {
     std::unique_ptr<core::ClockApp> app;
 
     // Starts from a saved file so no welcome dialog gets in the way.
-    explicit Fixture(int heightTwips = 630)
+    explicit Fixture(int heightTwips = 630, bool placesWindows = true)
         : FakeServices(sys_days{year{2000} / 6 / 1} + minutes{5} + seconds{3}) {
+        windowManager.places = placesWindows;
         QFile f(iniPath());
         if (f.open(QIODevice::WriteOnly))
             f.write(
@@ -78,7 +79,10 @@ private slots:
     void daylightSavingFollowsTheZone();
     void unknownZone_endsTheProgramAfterSaving();
     void dragChangesPlaceInTwips();
+    void placeNotReported_keepsThePlaceRead();
     void topMostKeepsPlaceAndSize();
+    void minimizedWindow_isBroughtBack_data();
+    void minimizedWindow_isBroughtBack();
     void windowManagerCloseIsRefused();
     void optionsWindow_opensOnWorldTabAndKeepsState();
     void exitRemovesTheIcon();
@@ -89,7 +93,11 @@ void TestClockWindow::layoutInLogicalPixels() {
     QCOMPARE(f.main()->size(), QSize(180, 42));
     QCOMPARE(f.main()->lblWhere->text(), QStringLiteral("現地時間"));
     QVERIFY(f.main()->windowFlags().testFlag(Qt::FramelessWindowHint));
-    QCOMPARE(f.main()->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+    // A normal window kept off the task bar: a tool window would be hidden by some window
+    // managers while another program is active.
+    QCOMPARE(f.main()->windowFlags() & Qt::WindowType_Mask, Qt::Window);
+    QVERIFY(f.windowManager.offTaskbar.contains(f.main()));
+    QVERIFY(f.windowManager.offTaskbar.contains(f.option()));
     QCOMPARE(f.main()->lblDateShow->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
     QVERIFY(f.main()->lblDateShow->font().bold());
 
@@ -416,17 +424,71 @@ void TestClockWindow::dragChangesPlaceInTwips() {
     QCOMPARE(f.main()->heightTwips(), 1165);
 }
 
+// Wayland: the compositor places and moves the window and never says where, so what the
+// platform reports is no place at all; the file keeps the one it had.
+void TestClockWindow::placeNotReported_keepsThePlaceRead() {
+    Fixture f(630, false);
+    f.main()->move(0, 0);
+    QTest::mousePress(f.main(), Qt::LeftButton, {}, QPoint(10, 10));
+    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), QPointF(247, 163), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.main(), &move);
+    QTest::mouseRelease(f.main(), Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(f.main()->topTwips(), 1500);
+    QCOMPARE(f.main()->leftTwips(), 3000);
+    f.app->exit();
+    QFile ini(f.iniPath());
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QVERIFY(ini.readAll().startsWith("[Position]\r\nTop=1500\r\nLeft=3000\r\n"));
+}
+
 void TestClockWindow::topMostKeepsPlaceAndSize() {
     Fixture f;
     f.option()->show();
     const QRect before = f.main()->geometry();
+    // The same native window throughout: changing the stacking must not re-create it.
+    const WId native = f.main()->winId();
+    const Qt::WindowFlags flags = f.main()->windowFlags();
+    QCOMPARE(f.windowManager.isKeptAbove(f.main()), false);
     QTest::mouseClick(f.option()->chkTopMost, Qt::LeftButton, {}, QPoint(5, 5));
-    QVERIFY(f.main()->isTopMost());
+    QVERIFY(f.windowManager.isKeptAbove(f.main()));
     QVERIFY(f.main()->isVisible());
     QCOMPARE(f.main()->geometry(), before);
     QTest::mouseClick(f.option()->chkTopMost, Qt::LeftButton, {}, QPoint(5, 5));
-    QVERIFY(!f.main()->isTopMost());
+    QVERIFY(!f.windowManager.isKeptAbove(f.main()));
     QCOMPARE(f.main()->geometry(), before);
+    QCOMPARE(f.main()->winId(), native);
+    QCOMPARE(f.main()->windowFlags(), flags);
+    // Only the clock window is affected.
+    QCOMPARE(f.windowManager.keptAbove.keys(), QList<const QWidget *>{f.main()});
+}
+
+// A window the window manager minimised has no task-bar button to come back from: the ways
+// the program brings a window back also lift the minimisation.
+void TestClockWindow::minimizedWindow_isBroughtBack_data() {
+    QTest::addColumn<bool>("options");
+    QTest::addColumn<QString>("how");
+    QTest::newRow("options item") << true << "option";
+    QTest::newRow("left release on the icon") << false << "514";
+    QTest::newRow("restore item") << false << "open";
+}
+
+void TestClockWindow::minimizedWindow_isBroughtBack() {
+    QFETCH(bool, options);
+    QFETCH(QString, how);
+    Fixture f;
+    QWidget *w = options ? static_cast<QWidget *>(f.option()) : f.main();
+    w->show();
+    w->setWindowState(Qt::WindowMinimized);
+    QVERIFY(w->isMinimized());
+    if (how == "option")
+        f.main()->mnuOptionItem->trigger();
+    else if (how == "open")
+        f.main()->mnuOpenItem->trigger();
+    else
+        f.app->handleIconCode(how.toInt());
+    QVERIFY(!w->isMinimized());
+    QVERIFY(w->isVisible());
 }
 
 void TestClockWindow::windowManagerCloseIsRefused() {

@@ -269,12 +269,15 @@ void TestSkins::choose_showsPictureAtItsOwnSize() {
     QCOMPARE(pm.deviceIndependentSize(), QSizeF(size));
     QCOMPARE(f.main()->size(), window);
 
-    // Drawn from the top-left corner, not stretched: beyond its width the window is plain.
-    const QPoint inside(std::min(size.width(), window.width()) - 3,
-                        std::min(size.height(), window.height()) / 2);
+    // Drawn from the top-left corner inside the frame, not stretched: beyond its width the
+    // window is plain.
+    const QRect client = f.main()->findChild<QLabel *>("lblWhere")->parentWidget()->geometry();
+    // The first row of the client area lies above every label's glyphs.
+    const QPoint inside = client.topLeft() + QPoint(std::min(size.width(), client.width()) - 3, 1);
     QVERIFY2(near(f.shownAt(inside), colour), qPrintable(f.shownAt(inside).name()));
-    if (size.width() + 4 < window.width()) {
-        const QPoint beyond(size.width() + 3, size.height() / 2);
+    QVERIFY(!near(f.shownAt(client.topLeft() - QPoint(1, 1)), colour)); // the frame stays
+    if (size.width() + 4 < client.width()) {
+        const QPoint beyond = client.topLeft() + QPoint(size.width() + 3, 1);
         QVERIFY(!near(f.shownAt(beyond), colour));
     }
 }
