@@ -429,9 +429,10 @@ bool saveProfileAtomically(const QString &path, const ProfileDocument &doc, QStr
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return failErrno(errno);
+    // The file keeps its mode, except that its owner can always read back what we wrote.
     struct stat old {};
     const mode_t mode = ::stat(QFile::encodeName(path).constData(), &old) == 0
-                            ? (old.st_mode & 07777)
+                            ? (old.st_mode & 07777) | S_IRUSR | S_IWUSR
                             : newFileMode();
     int err = 0;
     if (::fchmod(fd, mode) != 0 || !writeAll(fd, bytes) || ::fdatasync(fd) != 0)
