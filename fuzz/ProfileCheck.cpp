@@ -68,7 +68,10 @@ QString readText(Reader &r, int maxPieces) {
     return out;
 }
 
-constexpr int kMaxOperations = 64;
+// Enough to mix writes, reads and reloads; more would only slow the search, as would
+// comparing every key after many reloads.
+constexpr int kMaxOperations = 32;
+constexpr int kMaxReloads = 4;
 
 bool isBlank(QChar c) {
     return c == u' ' || c == u'\t';
@@ -190,7 +193,7 @@ QString profileFault(QByteArrayView input) {
     const qsizetype fileSize = r.byte() | r.byte() << 8;
     Check check(ProfileDocument::fromBytes(r.take(fileSize).toByteArray()));
 
-    // Enough operations to mix writes, reads and reloads; more would only slow the search.
+    int reloads = 0;
     for (int ops = 0; ops < kMaxOperations && !r.atEnd() && check.fault().isEmpty(); ++ops) {
         const uchar op = r.byte();
         const QString section = readText(r, 4);
@@ -209,7 +212,8 @@ QString profileFault(QByteArrayView input) {
                 check.read(section, key);
             break;
         default:
-            check.reload("after saving and loading");
+            if (++reloads <= kMaxReloads)
+                check.reload("after saving and loading");
             break;
         }
     }

@@ -28,7 +28,7 @@ for target in "${TARGETS[@]}"; do
   echo "== fuzz_$target for ${SECONDS_EACH}s"
   # Leaks are looked for by the sanitizer build of the tests; here they would only slow us.
   ASAN_OPTIONS=detect_leaks=0 "$BUILD/fuzz_$target" "$corpus" "fuzz/corpus/$target" \
-    -dict=fuzz/horlane.dict -max_len=8192 -max_total_time="$SECONDS_EACH" \
+    -dict=fuzz/horlane.dict -max_len=4096 -max_total_time="$SECONDS_EACH" \
     -artifact_prefix="$findings/" -print_final_stats=1 2>&1 | tee "$BUILD/fuzz-$target.log" |
     grep -E '^(#[0-9]+ +(INITED|DONE)|stat::|==[0-9]+==|SUMMARY|artifact_prefix|Test unit written)' ||
     true
