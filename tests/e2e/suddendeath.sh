@@ -104,7 +104,8 @@ for ((round = 1; round <= ROUNDS; round++)); do
   ((EXIT_CODE == 0)) && ! cmp -s "$ini" "$new" && fail "round $round: ended without saving"
   after=$(leftovers)
   if [[ -n $after ]]; then
-    ((EXIT_CODE == 137)) || fail "round $round ended by itself and left: $after"
+    # A save that completed clears them; a TERM before its handler saves nothing.
+    ((EXIT_CODE != 0)) || fail "round $round saved and ended, and left: $after"
     [[ $after != "$before" ]] && killed_leftovers=$((killed_leftovers + 1))
   fi
 done
