@@ -256,7 +256,9 @@ void ProfileDocument::ensureLineEnd(qsizetype index) {
 void ProfileDocument::setValue(const QString &section, const QString &key, const QString &value) {
     const QStringView sectionName = trimBlanks(section);
     const QStringView keyName = trimBlanks(key);
-    const QString newValue = valueText(value);
+    // A line break would end the value early and start a line of its own making.
+    const QString oneLineValue = oneLine(value);
+    const QString newValue = valueText(oneLineValue);
     const Section s = findSection(sectionName);
 
     if (s.header < 0) {
@@ -271,7 +273,7 @@ void ProfileDocument::setValue(const QString &section, const QString &key, const
     if (k >= 0) {
         Line &line = m_lines[k];
         const ParsedLine p = parseLine(line.text);
-        if (p.value == value)
+        if (p.value == oneLineValue)
             return;
         // Keep the key as it is spelled in the file.
         line.text = line.text.left(p.equals + 1) + newValue;
@@ -427,9 +429,10 @@ bool saveProfileAtomically(const QString &path, const ProfileDocument &doc, QStr
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return failErrno(errno);
+    // The file keeps its mode, except that its owner can always read back what we wrote.
     struct stat old {};
     const mode_t mode = ::stat(QFile::encodeName(path).constData(), &old) == 0
-                            ? (old.st_mode & 07777)
+                            ? (old.st_mode & 07777) | S_IRUSR | S_IWUSR
                             : newFileMode();
     int err = 0;
     if (::fchmod(fd, mode) != 0 || !writeAll(fd, bytes) || ::fdatasync(fd) != 0)

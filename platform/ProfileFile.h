@@ -23,7 +23,8 @@ public:
     QString value(const QString &section, const QString &key) const;
 
     // Replaces the key's value in place, or adds the key (and the section) as Windows does.
-    // A value that reading would change is written in double quotes so it reads back as given.
+    // A value that reading would change is written in double quotes so it reads back as given;
+    // a line break in it is written as a space, since it would end the line.
     void setValue(const QString &section, const QString &key, const QString &value);
 
     // CP932 unless some text can't be held in it; then the whole file is UTF-16LE with a BOM.

@@ -17,6 +17,7 @@ PKGS=(
   dbus python3-dbus python3-gi
   weston qt6-wayland libweston-10-dev
   pulseaudio pulseaudio-utils dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
+  clang libclang-rt-14-dev # the fuzzers' compiler and libFuzzer: fuzz/run.sh
 )
 
 SUDO=""

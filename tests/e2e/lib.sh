@@ -42,6 +42,15 @@ _cleanup() {
     kill "${PIDS[i]}" 2>/dev/null || true
     _ended "${PIDS[i]}" 40 || kill -KILL "${PIDS[i]}" 2>/dev/null || true
   done
+  # In the sanitizer build a report in any of the program's logs fails the test, whatever
+  # the test saw on the screen.
+  local reports
+  reports=$(grep -lE 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:' "$WORK"/*.log \
+    2>/dev/null || true)
+  if [[ -n $reports ]]; then
+    log "FAIL: sanitizer reports in: $(basename -a $reports | tr '\n' ' ')(kept in $OUT_DIR)"
+    rc=1
+  fi
   cp "$WORK"/*.log "$OUT_DIR"/ 2>/dev/null || true
   rm -rf "$WORK"
   exit "$rc"

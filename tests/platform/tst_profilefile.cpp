@@ -69,6 +69,7 @@ private slots:
     void readAndWrite_data();
     void readAndWrite();
     void anySingleLineTextRoundTrips();
+    void lineBreakInValueMakesNoLine();
     void fileFunctions();
     void failedSaveKeepsOldFile_data();
     void failedSaveKeepsOldFile();
@@ -227,6 +228,18 @@ void TstProfileFile::anySingleLineTextRoundTrips() {
         QCOMPARE(back.value("A", "k"), text);
         QCOMPARE(back.value("B", "k"), QString(i % 2 ? "b" : ""));
     }
+}
+
+void TstProfileFile::lineBreakInValueMakesNoLine() {
+    // A file name may hold a line break; written raw it would end the value and add keys.
+    ProfileDocument doc = ProfileDocument::fromBytes("[A]\r\nk=old\r\n[B]\r\nx=1\r\n");
+    doc.setValue("A", "k", "/tmp/a\n[B]\r\nx=2\r");
+    doc.setValue("B", "y", "\n");
+    QCOMPARE(doc.toBytes(), "[A]\r\nk=\"/tmp/a [B]  x=2 \"\r\n[B]\r\nx=1\r\ny=\" \"\r\n");
+    const ProfileDocument back = ProfileDocument::fromBytes(doc.toBytes());
+    QCOMPARE(back.value("A", "k"), QString("/tmp/a [B]  x=2 "));
+    QCOMPARE(back.value("B", "x"), QString("1"));
+    QCOMPARE(back.value("B", "y"), QString(" "));
 }
 
 void TstProfileFile::fileFunctions() {
