@@ -21,11 +21,14 @@ public:
         m_thread.setObjectName(QStringLiteral("horlane-sound"));
         m_owner = new QObject;
         m_owner->moveToThread(&m_thread);
-        QObject::connect(&m_thread, &QThread::finished, m_owner, &QObject::deleteLater);
         m_thread.start();
     }
 
     ~QtSoundPlayer() override {
+        // The effects go on their own thread while its loop still runs; a deleteLater at the
+        // thread's end was never carried out, and they leaked with their sound sinks.
+        QMetaObject::invokeMethod(
+            m_owner, [owner = m_owner] { delete owner; }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
     }
