@@ -1,6 +1,7 @@
 #include "core/ClockApp.h"
 #include "core/SignalBridge.h"
 #include "platform/AppPaths.h"
+#include "platform/TimerFdClockChanges.h"
 #include "shell/Layout.h"
 
 #include <QApplication>
@@ -9,6 +10,11 @@
 using namespace horlane;
 
 int main(int argc, char *argv[]) {
+    // The clock repaints a few glyphs a second. Through shared memory every repaint first
+    // waits for the X server to let go of the last one, a round trip that wakes a second
+    // thread; for so few pixels the plain image request is cheaper.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Horlane"));
     QApplication::setOrganizationName(QString());
@@ -21,6 +27,7 @@ int main(int argc, char *argv[]) {
     platform::DesktopHelpViewer help;
     platform::LockFileInstanceLock lock;
     platform::QtFileChooser files;
+    platform::TimerFdClockChanges clockChanges;
 
     core::Services services;
     services.clock = &clock;
@@ -28,6 +35,7 @@ int main(int argc, char *argv[]) {
     services.help = &help;
     services.lock = &lock;
     services.files = &files;
+    services.clockChanges = &clockChanges;
     services.appDirectory = platform::AppDirectory();
     services.dataDirectory = platform::DataDirectory(services.appDirectory);
     services.settingsPath = platform::settingsFilePath();

@@ -18,10 +18,14 @@ long long wholeOffset(QStringView text) {
     return static_cast<long long>(std::nearbyint(std::clamp(*n, -1e15, 1e15)));
 }
 
+bool showsSeconds(const QString &flag) {
+    return platform::parseNumberText(flag) == 1.0;
+}
+
 } // namespace
 
 TickTexts computeTick(const TickInput &in) {
-    const bool showSeconds = platform::parseNumberText(in.showSeconds) == 1.0;
+    const bool showSeconds = showsSeconds(in.showSeconds);
     const QStringView pattern =
         showSeconds ? QStringView(kPatternWithSeconds) : QStringView(kPatternWithoutSeconds);
 
@@ -39,6 +43,15 @@ TickTexts computeTick(const TickInput &in) {
     const DateTime shifted = addHours(base, wholeOffset(in.hourOffset));
     out.world = formatDateTime(addMinutes(shifted, wholeOffset(in.minuteOffset)), pattern);
     return out;
+}
+
+std::chrono::milliseconds untilTextChanges(const TickInput &in,
+                                           std::chrono::milliseconds intoSecond) {
+    using namespace std::chrono;
+    if (showsSeconds(in.showSeconds))
+        return seconds{1} - intoSecond;
+    const int toNextMinute = 60 - std::max(in.localNow.second, in.utcNow.second);
+    return seconds{toNextMinute} - intoSecond;
 }
 
 } // namespace horlane::clock

@@ -2,7 +2,9 @@
 
 #include "ClockSettings.h"
 
+#include "clock/ClockTick.h"
 #include "platform/IClock.h"
+#include "platform/IClockChanges.h"
 #include "platform/IFileChooser.h"
 #include "platform/IHelpViewer.h"
 #include "platform/IInstanceLock.h"
@@ -15,6 +17,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+
+namespace horlane::platform {
+class WakeScheduler;
+}
 
 namespace horlane::shell {
 class FrmMain;
@@ -31,7 +38,8 @@ struct Services {
     platform::IHelpViewer *help = nullptr;
     platform::IInstanceLock *lock = nullptr;
     platform::IFileChooser *files = nullptr;
-    QString appDirectory;          // ends in a separator
+    platform::IClockChanges *clockChanges = nullptr; // unset: the clock is looked at every few s
+    QString appDirectory;                            // ends in a separator
     QString dataDirectory;         // the help page and default sound; ends in a separator
     QString settingsPath;          // Horlane.ini
     std::function<QRect()> screen; // the screen in pixels; the primary screen when unset
@@ -88,6 +96,8 @@ private:
     std::unique_ptr<shell::FrmOption> m_option;
     QPointer<shell::FrmDialog> m_dialog;
     std::unique_ptr<shell::TrayAdapter> m_tray;
+    platform::WakeScheduler *m_wake = nullptr; // times tmrDateTime to the next change
+    std::optional<clock::TickInput> m_shown;   // what the clock lines were last made from
 
     bool m_settingsLoaded = true;
     bool m_exiting = false;

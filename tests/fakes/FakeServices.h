@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeClock.h"
+#include "FakeClockChanges.h"
 #include "FakeFileChooser.h"
 #include "FakeHelpViewer.h"
 #include "FakeInstanceLock.h"
@@ -16,6 +17,7 @@
 struct FakeServices {
     QTemporaryDir dir;
     FakeClock clock;
+    FakeClockChanges clockChanges;
     FakeMessageBoxes boxes;
     FakeHelpViewer help;
     FakeInstanceLock lock;
@@ -33,6 +35,7 @@ struct FakeServices {
         s.help = &help;
         s.lock = &lock;
         s.files = &files;
+        s.clockChanges = &clockChanges;
         s.appDirectory = dir.path() + "/";
         s.dataDirectory = s.appDirectory;
         s.settingsPath = iniPath();
