@@ -10,6 +10,7 @@ PKGS=(
   xvfb xauth x11-utils x11-apps xdotool trayer imagemagick
   xdg-utils
   desktop-file-utils appstream dpkg-dev file
+  faketime valgrind
 )
 
 missing=()
