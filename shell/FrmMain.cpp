@@ -18,9 +18,10 @@ constexpr char16_t kOpenItem[] = u"元の大きさに戻す(&M)";
 constexpr char16_t kCloseItem[] = u"タスクトレイに収納(&C)";
 constexpr char16_t kExitItem[] = u"終了(&X)";
 
-QLabel *makeLabel(QWidget *parent, const char *name, int left, int top, int width, int height,
-                  const QColor &colour) {
-    auto *l = new QLabel(parent);
+template <typename Label = QLabel>
+Label *makeLabel(QWidget *parent, const char *name, int left, int top, int width, int height,
+                 const QColor &colour) {
+    auto *l = new Label(parent);
     l->setObjectName(QLatin1String(name));
     placeTwips(l, left, top, width, height);
     setTextColour(l, colour);
@@ -29,8 +30,8 @@ QLabel *makeLabel(QWidget *parent, const char *name, int left, int top, int widt
     return l;
 }
 
-QLabel *makeClockLine(QWidget *parent, const char *name, int top) {
-    QLabel *l = makeLabel(parent, name, 45, top, 2535, 255, kTextGrey);
+ClockLineLabel *makeClockLine(QWidget *parent, const char *name, int top) {
+    auto *l = makeLabel<ClockLineLabel>(parent, name, 45, top, 2535, 255, kTextGrey);
     l->setFrameStyle(QFrame::Box | QFrame::Plain);
     l->setLineWidth(1);
     l->setAlignment(Qt::AlignCenter);

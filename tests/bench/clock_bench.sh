@@ -109,7 +109,9 @@ launch() {
   APP_PID=$!
   PIDS+=("$APP_PID")
   deadline=$((SECONDS + 120))
-  while ((SECONDS < deadline)) && read -r -t 5 line <&"${XEV[0]}"; do
+  # Under callgrind a start takes seconds without a single event.
+  while ((SECONDS < deadline)); do
+    read -r -t 1 line <&"${XEV[0]}" || continue
     # "event 0x..., window 0x..., override NO" follows each "MapNotify event" line.
     if [[ $line == "event "*", window "*", override NO" ]]; then
       START_MS=$(awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN {printf "%.1f", (b - a) * 1000}')
