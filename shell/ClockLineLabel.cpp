@@ -1,11 +1,13 @@
 #include "ClockLineLabel.h"
 
 #include <QGlyphRun>
+#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace horlane::shell {
@@ -53,14 +55,52 @@ bool glyphsOf(const QTextLayout &layout, qsizetype length, std::vector<quint32> 
     return true;
 }
 
-QRect inkBox(const QRectF &ink) {
-    // A pixel of antialiasing either side of the outline.
-    return ink.toAlignedRect().adjusted(-1, -1, 1, 1);
+// How far a drawn glyph's pixels reach past its outline's box (antialiasing, colour filters),
+// found by drawing each glyph at a few fractional places.
+int measureSpill(const QRawFont &raw, const std::array<quint32, 10> &glyphs) {
+    int spill = 0;
+    for (quint32 glyph : glyphs) {
+        const QRectF outline = raw.boundingRect(glyph);
+        for (qreal fraction : {0.0, 0.25, 0.5, 0.75}) {
+            constexpr int kPad = 8;
+            QImage image(int(outline.width()) + 2 * kPad + 2, int(outline.height()) + 2 * kPad + 2,
+                         QImage::Format_RGB32);
+            image.fill(Qt::white);
+            const QPointF pen(kPad + fraction - outline.left(), kPad - outline.top());
+            {
+                QPainter p(&image);
+                p.setPen(Qt::black);
+                QGlyphRun run;
+                run.setRawFont(raw);
+                run.setGlyphIndexes({glyph});
+                run.setPositions({pen});
+                p.drawGlyphRun(QPointF(0, 0), run);
+            }
+            QRect drawn;
+            for (int y = 0; y < image.height(); ++y) {
+                const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+                for (int x = 0; x < image.width(); ++x) {
+                    if (line[x] != qRgb(255, 255, 255))
+                        drawn |= QRect(x, y, 1, 1);
+                }
+            }
+            const QRect box = outline.translated(pen).toAlignedRect();
+            if (!drawn.isNull())
+                spill = std::max({spill, box.left() - drawn.left(), drawn.right() - box.right(),
+                                  box.top() - drawn.top(), drawn.bottom() - box.bottom()});
+        }
+    }
+    return spill;
 }
 
 } // namespace
 
 ClockLineLabel::ClockLineLabel(QWidget *parent) : QLabel(parent) {}
+
+// Every pixel a glyph with this outline box, drawn at pen, may touch.
+QRect ClockLineLabel::inkBox(const QRectF &outline, const QPointF &pen) const {
+    return outline.translated(pen).toAlignedRect().adjusted(-m_spill, -m_spill, m_spill, m_spill);
+}
 
 ClockLineLabel::Basis ClockLineLabel::basis() const {
     return {font(), contentsRect(), alignment(), margin()};
@@ -95,14 +135,14 @@ void ClockLineLabel::learnDigits() {
             return;
     }
     const qreal digitAdvance = seen.value(u'0').second;
-    m_digitBox = QRectF();
     for (int d = 0; d < 10; ++d) {
         const auto [glyph, advance] = seen.value(QChar(u'0' + d));
         if (advance != digitAdvance)
             return;
         m_digitGlyphs[d] = glyph;
-        m_digitBox |= raw.boundingRect(glyph);
+        m_digitInk[d] = raw.boundingRect(glyph);
     }
+    m_spill = measureSpill(raw, m_digitGlyphs);
     m_digitsSwap = true;
 }
 
@@ -118,7 +158,7 @@ bool ClockLineLabel::layOut() {
         textFormat() == Qt::PlainText || (textFormat() == Qt::AutoText && !Qt::mightBeRichText(t));
     if (t.isEmpty() || !plain || wordWrap() || !isEnabled() || buddy() != nullptr)
         return false;
-    if (m_digitsFont != font() || m_digitBox.isNull())
+    if (m_digitsFont != font())
         learnDigits();
     if (!m_digitsSwap)
         return false;
@@ -156,9 +196,7 @@ bool ClockLineLabel::layOut() {
         c.ch = t[i];
         c.glyph = glyphs[size_t(i)];
         c.pos = positions[size_t(i)] + origin;
-        const QRectF ink =
-            c.ch.isDigit() && c.ch.unicode() <= u'9' ? m_digitBox : m_raw.boundingRect(c.glyph);
-        c.box = inkBox(ink.translated(c.pos));
+        c.box = inkBox(m_raw.boundingRect(c.glyph), c.pos);
     }
     m_drawable = true;
     return true;
@@ -193,14 +231,18 @@ void ClockLineLabel::setText(const QString &t) {
         m_valid = false;
         return;
     }
-    QRegion changed;
+    QRect changed; // the cells side by side, as a new second or minute changes them
     for (qsizetype i = 0; i < t.size(); ++i) {
         Cell &c = m_cells[size_t(i)];
         if (c.ch == t[i])
             continue;
+        // The old glyph's pixels go, the new one's come.
+        const int digit = t[i].unicode() - u'0';
+        const QRect box = inkBox(m_digitInk[digit], c.pos);
+        changed |= c.box | box;
         c.ch = t[i];
-        c.glyph = m_digitGlyphs[t[i].unicode() - u'0'];
-        changed += c.box;
+        c.glyph = m_digitGlyphs[digit];
+        c.box = box;
     }
     // QLabel keeps the text, and would repaint the whole line for it.
     setAttribute(Qt::WA_UpdatesDisabled, true);

@@ -35,7 +35,7 @@ private:
         QChar ch;
         quint32 glyph = 0;
         QPointF pos;
-        QRect box; // every pixel a glyph of this cell may touch
+        QRect box; // every pixel its glyph touches
     };
     // What a layout depends on besides the text's digits.
     struct Basis {
@@ -50,6 +50,7 @@ private:
     bool layOut();
     bool sameShape(const QString &text) const;
     void learnDigits();
+    QRect inkBox(const QRectF &outline, const QPointF &pen) const;
 
     bool m_valid = false;    // m_cells describe the present text
     bool m_drawable = false; // the present text can be drawn by cells
@@ -64,7 +65,8 @@ private:
     QFont m_digitsFont;
     bool m_digitsSwap = false;
     std::array<quint32, 10> m_digitGlyphs{};
-    QRectF m_digitBox; // every digit's ink, from its pen position
+    std::array<QRectF, 10> m_digitInk{}; // each digit's outline box, from its pen position
+    int m_spill = 1;                     // pixels drawn past an outline's box
 };
 
 } // namespace horlane::shell

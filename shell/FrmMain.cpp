@@ -184,11 +184,13 @@ void FrmMain::closeEvent(QCloseEvent *e) {
         e->ignore();
 }
 
-void FrmMain::paintEvent(QPaintEvent *) {
+void FrmMain::paintEvent(QPaintEvent *e) {
     QPainter p(this);
     if (!m_picture.isNull())
         p.drawPixmap(0, 0, m_picture);
-    // The thin fixed frame.
+    // The thin fixed frame; a clock line's new digits lie well inside it.
+    if (rect().adjusted(1, 1, -1, -1).contains(e->rect()))
+        return;
     p.setPen(palette().color(QPalette::Mid));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }

@@ -20,19 +20,22 @@
 #   start ms        start to the mapped window, STARTS alternating starts at raised priority
 # and prints the medians, with the ratios Horlane / bare clock.
 #
-# Usage: clock_bench.sh [-t SECONDS] [-r ROUNDS] [-s STARTS] [-w WARMUP] [-p HORLANE] BUILD_DIR
+# Usage: clock_bench.sh [-t SECONDS] [-r ROUNDS] [-s STARTS] [-w WARMUP] [-p HORLANE]
+#                       [-v "VARIANT..."] BUILD_DIR
 #   defaults: 60 s runs, 3 rounds, 30 starts, 5 s warm-up; -p measures another horlane binary
-#   (its horlane.html is taken from BUILD_DIR). A quick look: -t 10 -r 1 -s 5
+#   (its horlane.html is taken from BUILD_DIR); -v runs only some of: bare bare-font plain zone.
+#   A quick look: -t 10 -r 1 -s 5
 set -uo pipefail
 
-RUN_SECONDS=60 ROUNDS=3 STARTS=30 WARMUP=5 HORLANE_OVERRIDE=""
-while getopts "t:r:s:w:p:" opt; do
+RUN_SECONDS=60 ROUNDS=3 STARTS=30 WARMUP=5 HORLANE_OVERRIDE="" ONLY=""
+while getopts "t:r:s:w:p:v:" opt; do
   case $opt in
   t) RUN_SECONDS=$OPTARG ;;
   r) ROUNDS=$OPTARG ;;
   s) STARTS=$OPTARG ;;
   w) WARMUP=$OPTARG ;;
   p) HORLANE_OVERRIDE=$OPTARG ;;
+  v) ONLY=$OPTARG ;;
   *) exit 2 ;;
   esac
 done
@@ -54,6 +57,8 @@ app=$WORK/app
 install_app "$app"
 
 VARIANTS=(bare bare-font plain zone)
+# shellcheck disable=SC2206
+[[ -n $ONLY ]] && VARIANTS=($ONLY)
 declare -A LABEL=([bare]="bare clock" [bare-font]="bare, clock's font"
   [plain]="Horlane, seconds hidden, no zone" [zone]="Horlane, seconds and a zone")
 
