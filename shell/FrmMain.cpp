@@ -185,14 +185,18 @@ void FrmMain::closeEvent(QCloseEvent *e) {
 }
 
 void FrmMain::paintEvent(QPaintEvent *e) {
+    // A clock line's new digits lie well inside the frame: often there is nothing to draw.
+    const bool frame = !rect().adjusted(1, 1, -1, -1).contains(e->rect());
+    if (m_picture.isNull() && !frame)
+        return;
     QPainter p(this);
     if (!m_picture.isNull())
         p.drawPixmap(0, 0, m_picture);
-    // The thin fixed frame; a clock line's new digits lie well inside it.
-    if (rect().adjusted(1, 1, -1, -1).contains(e->rect()))
-        return;
-    p.setPen(palette().color(QPalette::Mid));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    // The thin fixed frame.
+    if (frame) {
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 } // namespace horlane::shell
