@@ -2,7 +2,9 @@
 // window's shape can be. A frameless 180 x 42 window with two labels, the local and the UTC
 // date and time with seconds, rewritten by a 150 ms timer (a label skips a text it already
 // shows), and a hidden window with four tabs standing for the options window.
-// With --clock-font both labels use the clock's Japanese font, so its pages count here too.
+// With --clock-font it is drawn in the clock's Japanese font, with the clock window's heading
+// "現地時間" above the lines: digits alone touch a quarter of the font's pages that Japanese
+// text does (the shaper reads the font's tables for the script), and those are to count too.
 #include <QApplication>
 #include <QLabel>
 #include <QTabWidget>
@@ -42,12 +44,21 @@ int main(int argc, char *argv[]) {
     for (QLabel *label : {&local, &utc}) {
         label->setAlignment(Qt::AlignCenter);
         if (clockFont) {
-            QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+            QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"),
+                                      QStringLiteral("IPAPGothic"));
             QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
             f.setPointSizeF(9.75);
             f.setBold(true);
             label->setFont(f);
         }
+    }
+
+    if (clockFont) {
+        auto *heading = new QLabel(QStringLiteral("現地時間"), &window);
+        heading->setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+        heading->setGeometry(3, 0, 60, 12);
+        local.setGeometry(0, 12, 180, 15);
+        utc.setGeometry(0, 27, 180, 15);
     }
 
     QTimer timer;

@@ -5,8 +5,8 @@
 # The bare clock (tests/bench/bare_clock.cpp) is as small as a Qt clock of this shape can be:
 # a frameless 180 x 42 window, two labels (local and UTC time with seconds) rewritten by a
 # 150 ms timer, and a hidden window with four tabs. It runs twice: in Qt's default font, and
-# drawn in the clock's font ("bare, clock's font"), so the Japanese font's pages count on both
-# sides of the memory and start-up ratios.
+# drawn in the clock's font with the clock window's Japanese heading ("bare, clock's font"),
+# so the Japanese font's pages count on both sides of the memory and start-up ratios.
 # Horlane runs twice too: seconds hidden and no zone (the first-start settings), and seconds
 # shown with a world zone in a window tall enough to show it. Both start from a settings file
 # as a first start leaves it, so no welcome dialog.
