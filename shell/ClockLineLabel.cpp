@@ -226,7 +226,7 @@ bool ClockLineLabel::sameShape(const QString &t) const {
 void ClockLineLabel::setText(const QString &t) {
     if (t == text())
         return;
-    if (!isVisible() || !drawsByCells() || !sameShape(t)) {
+    if (!isVisible() || !updatesEnabled() || !drawsByCells() || !sameShape(t)) {
         QLabel::setText(t);
         m_valid = false;
         return;
@@ -244,7 +244,9 @@ void ClockLineLabel::setText(const QString &t) {
         c.glyph = m_digitGlyphs[digit];
         c.box = box;
     }
-    // QLabel keeps the text, and would repaint the whole line for it.
+    // QLabel keeps the text (for text() and screen readers) and would repaint the whole line
+    // for it. With the flag that makes update() a no-op held for just this call, and nothing
+    // else run meanwhile, only the changed cells are repainted.
     setAttribute(Qt::WA_UpdatesDisabled, true);
     QLabel::setText(t);
     setAttribute(Qt::WA_UpdatesDisabled, false);
