@@ -46,9 +46,9 @@ bool TimerFdClockChanges::arm() {
     timespec now{};
     if (syscall(SYS_clock_gettime, CLOCK_REALTIME, &now) != 0)
         return false;
-    itimerspec spec{};
-    spec.it_value.tv_sec = now.tv_sec + kAhead;
-    return syscall(SYS_timerfd_settime, m_fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec,
+    itimerspec expiry{};
+    expiry.it_value.tv_sec = now.tv_sec + kAhead;
+    return syscall(SYS_timerfd_settime, m_fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &expiry,
                    nullptr) == 0;
 }
 

@@ -9,19 +9,19 @@ FAKETIME_LIB=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
 
 start_x
 
-# start_faked NAME SPEC TOP: a copy of the program in its own folder (its own lock too),
-# its clock read from a file that holds SPEC; APP_PID, and the spec file in SPEC_FILE.
+# start_faked NAME STAMP TOP: a copy of the program in its own folder (its own lock too),
+# its clock read from a file that holds STAMP; APP_PID, and that file in STAMP_FILE.
 start_faked() {
   local dir=$WORK/$1
   install_app "$dir"
   expected_ini "$3" "$CENTRE_LEFT" >"$dir/Horlane.ini"
   mkdir -p "$dir/run"
   chmod 700 "$dir/run"
-  SPEC_FILE=$dir/faketime.rc
-  echo "$2" >"$SPEC_FILE"
+  STAMP_FILE=$dir/faketime.rc
+  echo "$2" >"$STAMP_FILE"
   # Only the wall clock is faked: timers keep counting real time, as under a real jump.
   (cd "$dir" && exec env XDG_RUNTIME_DIR="$dir/run" LD_PRELOAD="$FAKETIME_LIB" \
-    FAKETIME_TIMESTAMP_FILE="$SPEC_FILE" FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 \
+    FAKETIME_TIMESTAMP_FILE="$STAMP_FILE" FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 \
     ./horlane) >"$WORK/$1.log" 2>&1 &
   APP_PID=$!
   PIDS+=("$APP_PID")
@@ -49,7 +49,7 @@ before=$(pixels "$CLOCK_WIN")
 [[ $before != "$reference" ]] || fail "09:05 and 21:40 look the same"
 screenshot before
 
-echo "@2000-06-01 21:40:05" >"$SPEC_FILE"
+echo "@2000-06-01 21:40:05" >"$STAMP_FILE"
 t0=$EPOCHREALTIME
 wait_for 10 "the jump to show" shows "$CLOCK_WIN" "$reference"
 took=$(awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN {printf "%.2f", b - a}')
