@@ -28,6 +28,7 @@ int main(int argc, char *argv[]) {
     platform::LockFileInstanceLock lock;
     platform::QtFileChooser files;
     platform::TimerFdClockChanges clockChanges;
+    platform::DesktopWindowManager windowManager;
 
     core::Services services;
     services.clock = &clock;
@@ -36,15 +37,21 @@ int main(int argc, char *argv[]) {
     services.lock = &lock;
     services.files = &files;
     services.clockChanges = &clockChanges;
+    services.windowManager = &windowManager;
     services.appDirectory = platform::AppDirectory();
     services.dataDirectory = platform::DataDirectory(services.appDirectory);
     services.settingsPath = platform::settingsFilePath();
 
-    // Caught from the very start; a stop that comes during start-up is acted on once it ends.
+    // Caught from the very start. Start-up runs no event loop of its own except the box that
+    // refuses a second copy: a stop while that box waits ends the copy at once, saving nothing.
+    // Any other stop during start-up is acted on once it ends.
     core::SignalBridge stopSignals;
+    const QMetaObject::Connection refusedStop = QObject::connect(
+        &stopSignals, &core::SignalBridge::endRequested, &app, [] { QCoreApplication::exit(0); });
     core::ClockApp clockApp(services);
     if (clockApp.start() == core::ClockApp::StartResult::Refused)
         return 0;
+    QObject::disconnect(refusedStop);
 
     // The log-on ending, or being told to stop, saves exactly as the exit item does.
     QObject::connect(&stopSignals, &core::SignalBridge::endRequested, &clockApp,

@@ -13,13 +13,13 @@
 #include "shell/FrmOption.h"
 #include "shell/Layout.h"
 #include "shell/TrayAdapter.h"
+#include "skin/SkinController.h"
 
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QImageReader>
 #include <QScreen>
 
 #include <cstdio>
@@ -58,6 +58,13 @@ ClockApp::ClockApp(Services services, QObject *parent)
     for (const clock::WorldZone &z : clock::worldZones())
         entries << z.entry;
     m_option->fillZoneList(entries);
+    // No task-bar button: the notification area is where the program lives.
+    m_s.windowManager->keepOffTaskbar(m_main.get());
+    m_s.windowManager->keepOffTaskbar(m_option.get());
+    m_main->setPlaceReported(m_s.windowManager->placesWindows());
+
+    m_skins =
+        std::make_unique<skin::SkinController>(m_main.get(), m_option.get(), m_s.boxes, m_s.files);
 
     connect(m_main->tmrDateTime, &QTimer::timeout, this, &ClockApp::tick);
     m_main->tmrDateTime->start();
@@ -66,17 +73,24 @@ ClockApp::ClockApp(Services services, QObject *parent)
     connect(m_wake, &platform::WakeScheduler::clockMoved, this, &ClockApp::tick);
 
     connect(m_main->mnuOptionItem, &QAction::triggered, this, [this] {
-        m_option->show();
+        shell::showRestored(m_option.get());
         m_option->raise();
         m_option->activateWindow();
     });
     connect(m_main->mnuHelpItem, &QAction::triggered, this, [this] { showHelp(m_main.get()); });
     connect(m_main->mnuOpenItem, &QAction::triggered, this, [this] {
-        m_main->show();
+        shell::showRestored(m_main.get());
         m_closeItemWanted = true;
         updateTrayItems();
     });
-    connect(m_main->mnuCloseItem, &QAction::triggered, this, [this] { m_main->hide(); });
+    connect(m_main->mnuCloseItem, &QAction::triggered, this, [this] {
+        // The notification area may have gone since the item was last offered (Ctrl+C needs
+        // no menu): without its icon a hidden clock could never come back.
+        if (m_tray->isAreaAvailable())
+            m_main->hide();
+        else
+            updateTrayItems();
+    });
     connect(m_main->mnuExitItem, &QAction::triggered, this, &ClockApp::exit);
     connect(m_main->mnuSet, &QMenu::aboutToShow, this, &ClockApp::updateTrayItems);
 
@@ -105,6 +119,14 @@ ClockApp::ClockApp(Services services, QObject *parent)
 ClockApp::~ClockApp() {
     if (m_dialog)
         delete m_dialog.data();
+}
+
+const SkinTable &ClockApp::skinTable() const {
+    return m_skins->table();
+}
+
+const QString &ClockApp::currentSkinPath() const {
+    return m_skins->currentPath();
 }
 
 QRect ClockApp::screenRect() const {
@@ -175,15 +197,7 @@ void ClockApp::restoreSettings() {
         recovery();
     const ClockSettings &s = loaded.settings;
 
-    m_skinTable = s.skins;
-    for (const SkinSlot &slot : s.skins) {
-        if (!slot.name.isEmpty()) {
-            m_option->cboUI->hide();
-            m_option->cboUI->addItem(slot.name);
-            m_option->cboUI->show();
-        }
-    }
-    m_option->cboUI->setCurrentIndex(-1);
+    m_skins->fillFromSettings(s.skins);
 
     m_main->setTopTwips(s.top);
     m_main->setLeftTwips(s.left);
@@ -192,9 +206,8 @@ void ClockApp::restoreSettings() {
 
     if (!setCheckState(m_option->chkTopMost, s.topMost))
         recovery();
-    if (!showSkinPicture(s.skinPath))
+    if (!m_skins->applySaved(s.skinPath))
         recovery();
-    m_currentSkinPath = s.skinPath;
     m_showSeconds = s.showSeconds;
     const auto secondsFlag = platform::parseIntegerText(s.showSeconds, 0, 255);
     if (!setCheckState(m_option->chkSecShow, int(secondsFlag.value_or(0))))
@@ -244,6 +257,7 @@ void ClockApp::recovery() {
     m_main->hide();
     if (!m_dialog) {
         m_dialog = new shell::FrmDialog;
+        m_s.windowManager->keepOffTaskbar(m_dialog.data());
         connect(m_dialog.data(), &shell::FrmDialog::okClicked, this, &ClockApp::welcomeOk);
         connect(m_dialog.data(), &shell::FrmDialog::closing, this, &ClockApp::showClockWindow);
     }
@@ -261,24 +275,12 @@ void ClockApp::welcomeOk() {
 
 void ClockApp::showClockWindow() {
     if (!m_exiting)
-        m_main->show();
+        shell::showRestored(m_main.get());
 }
 
 void ClockApp::applyTopMost() {
-    m_main->setTopMost(m_option->chkTopMost->checkState() == Qt::Checked);
-}
-
-bool ClockApp::showSkinPicture(const QString &path) {
-    if (path.isEmpty()) {
-        m_main->setPicture(QPixmap());
-        return true;
-    }
-    QImageReader reader(path);
-    const QImage image = reader.read();
-    if (image.isNull())
-        return false;
-    m_main->setPicture(QPixmap::fromImage(image));
-    return true;
+    m_s.windowManager->setKeptAbove(m_main.get(),
+                                    m_option->chkTopMost->checkState() == Qt::Checked);
 }
 
 void ClockApp::tick() {
@@ -329,8 +331,7 @@ void ClockApp::handleIconCode(int code) {
     using namespace shell::trayCode;
     switch (code) {
     case kLeftUp:
-        if (!m_main->isVisible())
-            m_main->show();
+        shell::showRestored(m_main.get());
         m_closeItemWanted = true;
         break;
     case kRightDown:
@@ -363,9 +364,16 @@ void ClockApp::showHelp(QWidget *owner) {
                         BoxButtons::Ok);
         return;
     }
-    if (!m_s.help->open(path))
-        m_s.boxes->show(owner, text(kHelpNoViewer).arg(path), text(kAppTitle), BoxIcon::Exclamation,
-                        BoxButtons::Ok);
+    // The answer comes while the clock goes on; by then the welcome dialog that asked may
+    // have closed, and the program may be ending.
+    m_s.help->open(path, [self = QPointer<ClockApp>(this), asker = QPointer<QWidget>(owner),
+                          path](bool opened) {
+        if (opened || !self || self->m_exiting)
+            return;
+        QWidget *boxOwner = asker && asker->isVisible() ? asker.data() : self->m_main.get();
+        self->m_s.boxes->show(boxOwner, text(kHelpNoViewer).arg(path), text(kAppTitle),
+                              BoxIcon::Exclamation, BoxButtons::Ok);
+    });
 }
 
 ClockSettings ClockApp::collectSettings() const {
@@ -375,9 +383,9 @@ ClockSettings ClockApp::collectSettings() const {
     s.height = m_main->heightTwips();
     s.width = m_main->widthTwips();
     s.topMost = shell::checkState(m_option->chkTopMost);
-    s.skinPath = m_currentSkinPath;
+    s.skinPath = m_skins->currentPath();
     s.showSeconds = m_showSeconds;
-    s.skins = m_skinTable;
+    s.skins = m_skins->table();
     const int rows = m_option->lswAlarm->topLevelItemCount();
     s.alarmCount = std::min(rows, kMaxAlarms);
     for (int k = 0; k < s.alarmCount; ++k) {
@@ -416,6 +424,7 @@ void ClockApp::exit() {
     m_main->allowClose();
     m_main->close();
     m_option->close();
+    m_skins->closeWizard();
     if (m_dialog)
         m_dialog->hide();
     m_tray->remove();

@@ -9,6 +9,7 @@
 #include "platform/IHelpViewer.h"
 #include "platform/IInstanceLock.h"
 #include "platform/IMessageBoxes.h"
+#include "platform/IWindowManager.h"
 #include "shell/FrmDialog.h"
 
 #include <QObject>
@@ -22,6 +23,10 @@
 namespace horlane::platform {
 class WakeScheduler;
 }
+
+namespace horlane::skin {
+class SkinController;
+} // namespace horlane::skin
 
 namespace horlane::shell {
 class FrmMain;
@@ -39,7 +44,8 @@ struct Services {
     platform::IInstanceLock *lock = nullptr;
     platform::IFileChooser *files = nullptr;
     platform::IClockChanges *clockChanges = nullptr; // unset: the clock is looked at every few s
-    QString appDirectory;                            // ends in a separator
+    platform::IWindowManager *windowManager = nullptr;
+    QString appDirectory;          // ends in a separator
     QString dataDirectory;         // the help page and default sound; ends in a separator
     QString settingsPath;          // Horlane.ini
     std::function<QRect()> screen; // the screen in pixels; the primary screen when unset
@@ -73,8 +79,9 @@ public:
     shell::TrayAdapter *tray() const { return m_tray.get(); }
     bool settingsLoaded() const { return m_settingsLoaded; }
     const QString &showSeconds() const { return m_showSeconds; }
-    const std::array<SkinSlot, kSkinSlots> &skinTable() const { return m_skinTable; }
-    const QString &currentSkinPath() const { return m_currentSkinPath; }
+    skin::SkinController *skins() const { return m_skins.get(); }
+    const SkinTable &skinTable() const;
+    const QString &currentSkinPath() const;
     bool isExiting() const { return m_exiting; }
 
     ClockSettings collectSettings() const;
@@ -87,7 +94,6 @@ private:
     void showClockWindow();
     void applyTopMost();
     void addIcons();
-    bool showSkinPicture(const QString &path);
     void updateTrayItems();
     QRect screenRect() const;
 
@@ -98,13 +104,12 @@ private:
     std::unique_ptr<shell::TrayAdapter> m_tray;
     platform::WakeScheduler *m_wake = nullptr; // times tmrDateTime to the next change
     std::optional<clock::TickInput> m_shown;   // what the clock lines were last made from
+    std::unique_ptr<skin::SkinController> m_skins;
 
     bool m_settingsLoaded = true;
     bool m_exiting = false;
     bool m_closeItemWanted = true; // what the item table says; shown only with a tray
     QString m_showSeconds = QStringLiteral("0");
-    std::array<SkinSlot, kSkinSlots> m_skinTable;
-    QString m_currentSkinPath;
 };
 
 } // namespace horlane::core

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "skin/SkinTable.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,17 +10,14 @@
 
 namespace horlane::core {
 
-struct SkinSlot {
-    QString name; // empty: the slot is free
-    QString path;
-};
-
 struct AlarmEntry {
     QString time;
     QString message;
 };
 
-inline constexpr int kSkinSlots = 10;
+using skin::kSkinSlots;
+using skin::SkinSlot;
+using skin::SkinTable;
 inline constexpr int kMaxAlarms = 5;
 
 // Every value kept in Horlane.ini, carried between the file and the controls that own it.
@@ -30,7 +29,7 @@ struct ClockSettings {
     int topMost = 0; // check-box state
     QString skinPath;
     QString showSeconds = QStringLiteral("0"); // decimal text
-    std::array<SkinSlot, kSkinSlots> skins;
+    SkinTable skins;
     int alarmCount = 0; // as stored; only 1..5 restores alarms
     std::array<AlarmEntry, kMaxAlarms> alarms;
     QString soundPath;

@@ -3,7 +3,6 @@
 #include "platform/NumberText.h"
 
 #include <algorithm>
-#include <charconv>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -55,16 +54,16 @@ std::vector<Row> keyTable() {
 
     number(
         pos, "Top", Kind::Int32, [](S &s, auto v) { s.top = std::int32_t(v); },
-        [](const S &s) { return singlePrecisionText(s.top); });
+        [](const S &s) { return positionText(s.top); });
     number(
         pos, "Left", Kind::Int32, [](S &s, auto v) { s.left = std::int32_t(v); },
-        [](const S &s) { return singlePrecisionText(s.left); });
+        [](const S &s) { return positionText(s.left); });
     number(
         pos, "Height", Kind::Int32, [](S &s, auto v) { s.height = std::int32_t(v); },
-        [](const S &s) { return singlePrecisionText(s.height); });
+        [](const S &s) { return positionText(s.height); });
     number(
         pos, "Width", Kind::Int32, [](S &s, auto v) { s.width = std::int32_t(v); },
-        [](const S &s) { return singlePrecisionText(s.width); });
+        [](const S &s) { return positionText(s.width); });
     number(
         basic, "chkTopMost", Kind::UInt8, [](S &s, auto v) { s.topMost = int(v); },
         [](const S &s) { return QString::number(s.topMost); });
@@ -127,10 +126,11 @@ bool isAlarmPairKey(const QString &key) {
 
 } // namespace
 
-QString singlePrecisionText(std::int32_t value) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, float(value), std::chars_format::fixed);
-    return QString::fromLatin1(buf, r.ptr - buf);
+QString positionText(std::int32_t value) {
+    // The integer's own digits. A single-precision number prints the same text up to 2^24,
+    // far beyond any screen, but rounds above it: 2147483647 became 2147483648, which no
+    // longer reads back as a 32-bit value.
+    return QString::number(value);
 }
 
 LoadResult LoadSettings(const ProfileDocument &doc) {

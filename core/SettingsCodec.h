@@ -17,7 +17,8 @@ LoadResult LoadSettings(const platform::ProfileDocument &doc);
 // Writes every key in table order into doc. Alarm pairs beyond the count are left alone.
 void SaveSettings(const ClockSettings &s, platform::ProfileDocument &doc);
 
-// The shortest decimal text of the value as a single-precision number.
-QString singlePrecisionText(std::int32_t value);
+// The decimal text of a window place or size: what a single-precision number prints for
+// every value a screen can hold, and exact beyond, so every value written reads back.
+QString positionText(std::int32_t value);
 
 } // namespace horlane::core

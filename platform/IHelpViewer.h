@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
+
+#include <functional>
 
 namespace horlane::platform {
 
@@ -8,13 +11,20 @@ namespace horlane::platform {
 class IHelpViewer {
 public:
     virtual ~IHelpViewer() = default;
-    // Returns false when no viewer could be started for the file.
-    virtual bool open(const QString &path) = 0;
+    // Starts opening path and returns at once. done(true) follows once a viewer took the
+    // file, done(false) when none could; done is called exactly once, on the event loop.
+    virtual void open(const QString &path, std::function<void(bool opened)> done) = 0;
 };
 
+// Runs xdg-open and reads its exit status: only that tells whether a viewer was found.
 class DesktopHelpViewer final : public IHelpViewer {
 public:
-    bool open(const QString &path) override;
+    DesktopHelpViewer() = default;
+    ~DesktopHelpViewer() override;
+    void open(const QString &path, std::function<void(bool opened)> done) override;
+
+private:
+    QObject m_running; // parent of the xdg-open processes not yet ended
 };
 
 } // namespace horlane::platform

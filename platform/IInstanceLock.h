@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QLockFile>
 #include <QString>
-#include <memory>
 
 namespace horlane::platform {
 
@@ -14,16 +12,20 @@ public:
     virtual bool anotherCopyRuns() = 0;
 };
 
-// A lock file in the user's runtime folder; a lock left by a crashed copy is taken over.
+// A lock held on a file in the user's runtime folder. The system drops it when its owner
+// ends in any way, so what a dead copy left in the file never blocks a start.
 class LockFileInstanceLock final : public IInstanceLock {
 public:
     explicit LockFileInstanceLock(QString lockPath = defaultLockPath());
+    ~LockFileInstanceLock() override;
+    LockFileInstanceLock(const LockFileInstanceLock &) = delete;
+    LockFileInstanceLock &operator=(const LockFileInstanceLock &) = delete;
     bool anotherCopyRuns() override;
     static QString defaultLockPath();
 
 private:
     QString m_path;
-    std::unique_ptr<QLockFile> m_lock;
+    int m_fd = -1; // open and locked while this copy holds the lock
 };
 
 } // namespace horlane::platform

@@ -1,11 +1,23 @@
 #include "IInstanceLock.h"
 
+#include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace horlane::platform {
 
 LockFileInstanceLock::LockFileInstanceLock(QString lockPath) : m_path(std::move(lockPath)) {}
+
+LockFileInstanceLock::~LockFileInstanceLock() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
 
 QString LockFileInstanceLock::defaultLockPath() {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -15,14 +27,30 @@ QString LockFileInstanceLock::defaultLockPath() {
 }
 
 bool LockFileInstanceLock::anotherCopyRuns() {
-    if (m_lock && m_lock->isLocked())
+    if (m_fd >= 0)
         return false;
-    m_lock = std::make_unique<QLockFile>(m_path);
-    // QLockFile removes a lock whose owner process is gone, so a crash never blocks us.
-    m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0))
-        return false;
-    return m_lock->error() == QLockFile::LockFailedError;
+    // Close-on-exec: a program we start (a help viewer) must not keep the lock after us.
+    const QByteArray path = QFile::encodeName(m_path);
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false; // no lock to be had: better a second clock than none
+    // Only the lock counts, never the file's content: one taker wins, however close the race.
+    int rc;
+    do {
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(fd);
+        return held;
+    }
+    m_fd = fd;
+    // The id is only for people looking at the file.
+    const QByteArray id = QByteArray::number(qint64(::getpid())) + '\n';
+    if (::ftruncate(fd, 0) == 0) {
+        [[maybe_unused]] const ssize_t n = ::write(fd, id.constData(), size_t(id.size()));
+    }
+    return false;
 }
 
 } // namespace horlane::platform

@@ -1,9 +1,8 @@
 #include "NumberText.h"
 
 #include <QString>
-#include <cfenv>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace horlane::platform {
 
@@ -28,8 +27,25 @@ std::optional<double> parseNumberText(QStringView text) {
     }
     if (digits == 0)
         return std::nullopt;
-    const QByteArray ascii = t.toLatin1();
-    return std::strtod(ascii.constData(), nullptr);
+    // from_chars always reads a point as the decimal sign; strtod would follow the user's
+    // locale, which QApplication takes from the environment.
+    const QByteArray ascii = (t[0] == u'+' ? t.mid(1) : t).toLatin1();
+    double value = 0;
+    const auto r = std::from_chars(ascii.constData(), ascii.constData() + ascii.size(), value);
+    if (r.ptr != ascii.constData() + ascii.size())
+        return std::nullopt;
+    if (r.ec == std::errc::result_out_of_range) {
+        // Too large for a double when a digit before the point is not zero, else too small.
+        const qsizetype pointAt = ascii.contains('.') ? ascii.indexOf('.') : ascii.size();
+        for (qsizetype k = 0; k < pointAt; ++k) {
+            if (ascii[k] >= '1' && ascii[k] <= '9')
+                return ascii[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+        }
+        return ascii[0] == '-' ? -0.0 : 0.0;
+    }
+    if (r.ec != std::errc())
+        return std::nullopt;
+    return value;
 }
 
 std::optional<std::int64_t> parseIntegerText(QStringView text, std::int64_t lo, std::int64_t hi) {

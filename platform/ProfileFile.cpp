@@ -3,12 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <iconv.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace horlane::platform {
 
@@ -345,35 +347,108 @@ bool loadProfile(const QString &path, ProfileDocument *doc) {
     return true;
 }
 
+namespace {
+
+// A save writes "<name>.saving-XXXXXX" beside the file and renames it over the file. A save
+// killed in between leaves that file behind for good, so the next save clears our own plain
+// files of exactly that shape.
+constexpr QLatin1StringView kTemporaryInfix(".saving-");
+
+bool isTemporaryName(QStringView name, QStringView target) {
+    if (!name.startsWith(target) || !name.mid(target.size()).startsWith(kTemporaryInfix))
+        return false;
+    const QStringView random = name.mid(target.size() + kTemporaryInfix.size());
+    if (random.size() != 6)
+        return false;
+    for (QChar c : random) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 128))
+            return false;
+    }
+    return true;
+}
+
+void removeLeftoverTemporaries(const QString &path) {
+    const QFileInfo target(path);
+    const QDir dir = target.absoluteDir();
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (!isTemporaryName(name, target.fileName()))
+            continue;
+        const QFileInfo leftover(dir.filePath(name));
+        if (leftover.isFile() && !leftover.isSymLink() && leftover.ownerId() == ::getuid())
+            QFile::remove(leftover.filePath());
+    }
+}
+
+// What a new file gets when nothing is there yet: the usual 0666 less the umask.
+mode_t newFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+bool writeAll(int fd, const QByteArray &bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+} // namespace
+
 bool saveProfileAtomically(const QString &path, const ProfileDocument &doc, QString *error) {
-    // QSaveFile writes a temporary file beside path, syncs it and renames it over path;
-    // without the direct-write fallback a failure never touches the old file.
-    QSaveFile file(path);
+    removeLeftoverTemporaries(path);
     const auto fail = [&](const QString &reason) {
         if (error)
             *error = oneLine(
                 QStringLiteral("Cannot save %1: %2").arg(QDir::toNativeSeparators(path), reason));
         return false;
     };
-    if (QFileInfo(path).isDir())
+    const auto failErrno = [&](int err) {
+        return fail(QString::fromLocal8Bit(std::strerror(err)));
+    };
+    const QFileInfo target(path);
+    if (target.isDir())
         return fail(QStringLiteral("it is a folder"));
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
+
+    // Written beside the file, synced and renamed over it: the file is always the old or
+    // the new content, whatever stops us.
     const QByteArray bytes = doc.toBytes();
-    errno = 0;
-    const qint64 written = file.write(bytes);
-    const int writeErrno = errno;
-    // A short write (e.g. the file size limit) leaves QSaveFile without an error, and
-    // commit() would then rename the cut file into place.
-    if (written != bytes.size()) {
-        const QString reason = file.error() != QFileDevice::NoError || writeErrno == 0
-                                   ? file.errorString()
-                                   : QString::fromLocal8Bit(std::strerror(writeErrno));
-        file.cancelWriting();
-        return fail(reason);
+    QByteArray temp = QFile::encodeName(path + kTemporaryInfix + QStringLiteral("XXXXXX"));
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return failErrno(errno);
+    struct stat old {};
+    const mode_t mode = ::stat(QFile::encodeName(path).constData(), &old) == 0
+                            ? (old.st_mode & 07777)
+                            : newFileMode();
+    int err = 0;
+    if (::fchmod(fd, mode) != 0 || !writeAll(fd, bytes) || ::fdatasync(fd) != 0)
+        err = errno;
+    if (::close(fd) != 0 && err == 0)
+        err = errno;
+    if (err == 0 && ::rename(temp.constData(), QFile::encodeName(path).constData()) != 0)
+        err = errno;
+    if (err != 0) {
+        ::unlink(temp.constData());
+        return failErrno(err);
     }
-    if (!file.commit())
-        return fail(file.errorString());
+    // The rename itself lasts only once the folder is on disk too.
+    const int dirFd = ::open(QFile::encodeName(target.absolutePath()).constData(),
+                             O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
     return true;
 }
 

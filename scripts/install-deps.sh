@@ -11,7 +11,15 @@ PKGS=(
   xdg-utils
   desktop-file-utils appstream dpkg-dev file
   faketime valgrind
+  locales
+  libxcb1-dev
+  openbox kwin-x11 kwin-style-breeze
+  dbus python3-dbus python3-gi
+  weston qt6-wayland libweston-10-dev
 )
+
+SUDO=""
+[[ $(id -u) -ne 0 ]] && SUDO="sudo"
 
 missing=()
 for p in "${PKGS[@]}"; do
@@ -19,9 +27,12 @@ for p in "${PKGS[@]}"; do
 done
 
 if ((${#missing[@]})); then
-  SUDO=""
-  [[ $(id -u) -ne 0 ]] && SUDO="sudo"
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The settings tests also read numbers under a locale that writes decimals with a comma.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+  $SUDO localedef -i de_DE -c -f UTF-8 de_DE.UTF-8
 fi

@@ -19,7 +19,7 @@ constexpr char16_t kAuthorship[] = u"Horlane — 作者: Horlane 開発チーム
 } // namespace
 
 FrmDialog::FrmDialog(QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("frmDialog"));
     setWindowTitle(QString::fromUtf16(kCaption));
     setWindowIcon(programIcon());

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
+#include <qdrawutil.h>
 
 namespace horlane::shell {
 
@@ -17,6 +18,9 @@ constexpr char16_t kHelpItem[] = u"Horlane のヘルプ(&H)...";
 constexpr char16_t kOpenItem[] = u"元の大きさに戻す(&M)";
 constexpr char16_t kCloseItem[] = u"タスクトレイに収納(&C)";
 constexpr char16_t kExitItem[] = u"終了(&X)";
+
+// The fixed dialog frame round the window, in pixels; the labels are placed inside it.
+constexpr int kFrame = 3;
 
 template <typename Label = QLabel>
 Label *makeLabel(QWidget *parent, const char *name, int left, int top, int width, int height,
@@ -52,18 +56,24 @@ QAction *makeItem(QMenu *menu, const char *name, const char16_t *caption, const 
 }
 } // namespace
 
-FrmMain::FrmMain(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
+// A normal window, not a tool window: window managers hide tool windows while another program
+// is active. The task bar leaves it out through the window manager.
+FrmMain::FrmMain(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString());
     QFont f(QString::fromUtf16(kUiFontFamily));
     f.setPointSize(9);
     setFont(f);
 
-    lblWhere = makeLabel(this, "lblWhere", 45, 30, 735, 210, kCaptionRed);
+    // The inner area clips the labels, so a short window shows only the local pair and
+    // nothing is drawn over the frame.
+    m_inner = new QWidget(this);
+    m_inner->setAttribute(Qt::WA_TransparentForMouseEvents);
+    lblWhere = makeLabel(m_inner, "lblWhere", 45, 30, 735, 210, kCaptionRed);
     lblWhere->setText(QString::fromUtf16(kLocalHeading));
-    lblDateShow = makeClockLine(this, "lblDateShow", 240);
-    lblWhereElse = makeLabel(this, "lblWhereElse", 45, 555, 2535, 210, kCaptionRed);
-    lblDateWorld = makeClockLine(this, "lblDateWorld", 780);
+    lblDateShow = makeClockLine(m_inner, "lblDateShow", 240);
+    lblWhereElse = makeLabel(m_inner, "lblWhereElse", 45, 555, 2535, 210, kCaptionRed);
+    lblDateWorld = makeClockLine(m_inner, "lblDateWorld", 780);
 
     tmrDateTime = new QTimer(this);
     tmrDateTime->setObjectName(QStringLiteral("tmrDateTime"));
@@ -114,12 +124,17 @@ void FrmMain::applyPlace() {
 
 void FrmMain::applySize() {
     // A zero size from a damaged file leaves the window as small as the screen allows.
-    setFixedSize(std::max(1, platform::twipsToPixels(m_width)),
-                 std::max(1, platform::twipsToPixels(m_height)));
+    const QSize outer(std::max(1, platform::twipsToPixels(m_width)),
+                      std::max(1, platform::twipsToPixels(m_height)));
+    setFixedSize(outer);
+    m_inner->setGeometry(kFrame, kFrame, std::max(0, outer.width() - 2 * kFrame),
+                         std::max(0, outer.height() - 2 * kFrame));
 }
 
 void FrmMain::moveEvent(QMoveEvent *e) {
     QWidget::moveEvent(e);
+    if (!m_placeReported)
+        return;
     // Only a move we did not make ourselves (a drag, the window manager) changes the twips.
     const QPoint p = pos();
     if (p.x() != m_placedAt.x()) {
@@ -135,22 +150,6 @@ void FrmMain::moveEvent(QMoveEvent *e) {
 void FrmMain::setPicture(const QPixmap &picture) {
     m_picture = picture;
     update();
-}
-
-void FrmMain::setTopMost(bool on) {
-    if (on == isTopMost())
-        return;
-    const bool wasVisible = isVisible();
-    // Changing flags re-creates the native window; keep its place and size.
-    setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    applyPlace();
-    applySize();
-    if (wasVisible)
-        show();
-}
-
-bool FrmMain::isTopMost() const {
-    return windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
 void FrmMain::popupMenu(const QPoint &globalPos) {
@@ -186,16 +185,22 @@ void FrmMain::closeEvent(QCloseEvent *e) {
 
 void FrmMain::paintEvent(QPaintEvent *e) {
     // A clock line's new digits lie well inside the frame: often there is nothing to draw.
-    const bool frame = !rect().adjusted(1, 1, -1, -1).contains(e->rect());
+    const bool frame = !m_inner->geometry().contains(e->rect());
     if (m_picture.isNull() && !frame)
         return;
     QPainter p(this);
-    if (!m_picture.isNull())
-        p.drawPixmap(0, 0, m_picture);
-    // The thin fixed frame.
+    if (!m_picture.isNull()) {
+        p.save();
+        p.setClipRect(m_inner->geometry());
+        p.drawPixmap(m_inner->pos(), m_picture);
+        p.restore();
+    }
+    // The raised dialog frame: a two-pixel bevel and one pixel of the window's face.
     if (frame) {
-        p.setPen(palette().color(QPalette::Mid));
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        const QRect outer = rect();
+        p.setPen(palette().color(QPalette::Button));
+        p.drawRect(outer.adjusted(2, 2, -3, -3));
+        qDrawWinPanel(&p, outer, palette(), false);
     }
 }
 

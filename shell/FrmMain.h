@@ -40,12 +40,13 @@ public:
     void setHeightTwips(int v);
     void setWidthTwips(int v);
 
+    // Whether the desktop reports where the window is. Where it doesn't (Wayland), moves
+    // leave the place in twips as it was read.
+    void setPlaceReported(bool reported) { m_placeReported = reported; }
+
     // The background picture, drawn at its own size from the top-left corner.
     void setPicture(const QPixmap &picture);
     const QPixmap &picture() const { return m_picture; }
-
-    void setTopMost(bool on);
-    bool isTopMost() const;
 
     // Close requests from the window manager are refused; only the exit path closes us.
     void allowClose() { m_closeAllowed = true; }
@@ -65,11 +66,13 @@ private:
     void applyPlace();
     void applySize();
 
+    QWidget *m_inner = nullptr; // inside the frame; holds the labels
     int m_top = 0;
     int m_left = 0;
     int m_height = 0;
     int m_width = 0;
     QPoint m_placedAt; // where we last put the window, in pixels
+    bool m_placeReported = true;
     QPixmap m_picture;
     bool m_closeAllowed = false;
     bool m_manualDrag = false;

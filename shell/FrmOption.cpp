@@ -48,7 +48,7 @@ void placeOnPage(QWidget *w, int left, int top, int width, int height) {
 } // namespace
 
 FrmOption::FrmOption(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("frmOption"));
     setWindowTitle(QString::fromUtf16(kCaption));
     setFixedSize(platform::twipsToPixels(4950), platform::twipsToPixels(4710));

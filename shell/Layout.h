@@ -33,6 +33,14 @@ inline QIcon programIcon() {
     return icon;
 }
 
+// Shows a window, out of minimisation too: our windows have no task-bar button that would
+// bring them back from there.
+inline void showRestored(QWidget *w) {
+    if (w->isMinimized())
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    w->show();
+}
+
 // Creates a child control carrying its design name, so tests and assistive tools find it.
 template <typename T> T *make(QWidget *parent, const char *name) {
     auto *w = new T(parent);

@@ -1,7 +1,10 @@
 #include "core/SettingsCodec.h"
 
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <clocale>
 
 using namespace horlane;
 using core::ClockSettings;
@@ -14,7 +17,11 @@ class TestSettingsCodec : public QObject {
 private slots:
     void numbersConvertOrFail_data();
     void numbersConvertOrFail();
+    void numbersConvertOrFail_underCommaDecimals_data();
+    void numbersConvertOrFail_underCommaDecimals();
     void failureKeepsZeroAndReadingGoesOn();
+    void everyPlaceAndSizeComesBackAsSaved_data();
+    void everyPlaceAndSizeComesBackAsSaved();
     void alarmPairsBeyondCountStay();
     void everyTextComesBackAsSaved();
     void keysAreWrittenInTableOrder();
@@ -34,6 +41,9 @@ void TestSettingsCodec::numbersConvertOrFail_data() {
     QTest::newRow("height half rounds down to even") << "Position"
                                                      << "Height"
                                                      << "1164.5" << false << "1164";
+    QTest::newRow("top with a fraction") << "Position"
+                                         << "Top"
+                                         << "1500.7" << false << "1501";
     QTest::newRow("blanks and sign") << "Position"
                                      << "Top"
                                      << "  -15 " << false << "-15";
@@ -55,6 +65,9 @@ void TestSettingsCodec::numbersConvertOrFail_data() {
     QTest::newRow("seconds flag kept as text of number") << "BasicOption"
                                                          << "SecShowSave"
                                                          << "1.0" << false << "1";
+    QTest::newRow("seconds flag rounds beyond 8 bits") << "BasicOption"
+                                                       << "SecShowSave"
+                                                       << "255.5" << true << "0";
     QTest::newRow("hour offset 40000") << "WorldOption"
                                        << "DateHour"
                                        << "40000" << true << "0";
@@ -76,12 +89,33 @@ void TestSettingsCodec::numbersConvertOrFail_data() {
     QTest::newRow("DLS number") << "WorldOption"
                                 << "DLS"
                                 << "-1" << false << "true";
+    QTest::newRow("DLS small fraction is a number, not 0") << "WorldOption"
+                                                           << "DLS"
+                                                           << "0.4" << false << "true";
+    QTest::newRow("DLS comma is not a decimal point") << "WorldOption"
+                                                      << "DLS"
+                                                      << "0,4" << true << "false";
     QTest::newRow("DLS empty fails") << "WorldOption"
                                      << "DLS"
                                      << "" << true << "false";
     QTest::newRow("DLS word") << "WorldOption"
                               << "DLS"
                               << "yes" << true << "false";
+}
+
+// The same rows with the C library set to a locale that writes decimals with a comma, as
+// QApplication sets it from the environment of a German desktop.
+void TestSettingsCodec::numbersConvertOrFail_underCommaDecimals_data() {
+    numbersConvertOrFail_data();
+}
+
+void TestSettingsCodec::numbersConvertOrFail_underCommaDecimals() {
+    const QByteArray before = std::setlocale(LC_ALL, nullptr);
+    const char *set = std::setlocale(LC_ALL, "de_DE.UTF-8");
+    QVERIFY2(set, "locale de_DE.UTF-8 is missing: run scripts/install-deps.sh");
+    const auto restore = qScopeGuard([&] { std::setlocale(LC_ALL, before.constData()); });
+    QCOMPARE(QByteArray(std::localeconv()->decimal_point), QByteArray(","));
+    numbersConvertOrFail();
 }
 
 static QString fieldText(const ClockSettings &s, const QString &key) {
@@ -143,6 +177,37 @@ void TestSettingsCodec::failureKeepsZeroAndReadingGoesOn() {
     // Every missing number fails too, in table order.
     QCOMPARE(loaded.failedKeys,
              (QStringList{"Top", "chkTopMost", "SecShowSave", "AlarmNum", "Summer"}));
+}
+
+// Whatever the save writes, the next start reads as the same value; the usual sizes are
+// written as they have always been.
+void TestSettingsCodec::everyPlaceAndSizeComesBackAsSaved_data() {
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("usual width") << 2700 << "2700";
+    QTest::newRow("negative top") << -15 << "-15";
+    QTest::newRow("zero") << 0 << "0";
+    QTest::newRow("last exact single") << 16777216 << "16777216";
+    QTest::newRow("first inexact single") << 16777217 << "16777217";
+    QTest::newRow("largest") << 2147483647 << "2147483647";
+    QTest::newRow("smallest") << int(-2147483648LL) << "-2147483648";
+}
+
+void TestSettingsCodec::everyPlaceAndSizeComesBackAsSaved() {
+    QFETCH(int, value);
+    QFETCH(QString, text);
+    ClockSettings s;
+    s.top = s.left = s.height = s.width = value;
+    ProfileDocument doc;
+    SaveSettings(s, doc);
+    for (const char *key : {"Top", "Left", "Height", "Width"})
+        QCOMPARE(doc.value("Position", key), text);
+    const auto loaded = LoadSettings(ProfileDocument::fromBytes(doc.toBytes()));
+    QVERIFY(!loaded.failedKeys.contains("Width"));
+    QCOMPARE(loaded.settings.top, value);
+    QCOMPARE(loaded.settings.left, value);
+    QCOMPARE(loaded.settings.height, value);
+    QCOMPARE(loaded.settings.width, value);
 }
 
 void TestSettingsCodec::alarmPairsBeyondCountStay() {

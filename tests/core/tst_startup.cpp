@@ -82,7 +82,10 @@ private slots:
     void exitWithWelcomeOpen_savesAndEnds();
     void secondsSwitch_changesBothLines();
     void helpMissing_saysSoAndGoesOn();
+    void helpWithoutViewer_saysSoWhenTheAnswerComes_data();
+    void helpWithoutViewer_saysSoWhenTheAnswerComes();
     void restartKeepsHeightInTwips();
+    void restartKeepsTheLargestPlaceAndSize();
 };
 
 void TestStartup::firstRun_showsWelcomeThenCentredClock() {
@@ -91,6 +94,7 @@ void TestStartup::firstRun_showsWelcomeThenCentredClock() {
     QVERIFY(!f.app->settingsLoaded());
     QVERIFY(f.app->frmDialog());
     QVERIFY(f.app->frmDialog()->isVisible());
+    QVERIFY(f.windowManager.offTaskbar.contains(f.app->frmDialog()));
     QVERIFY(!f.main()->isVisible());
 
     QTest::mouseClick(f.app->frmDialog()->cmdOK, Qt::LeftButton);
@@ -182,7 +186,7 @@ void TestStartup::restoring_bringsBackEverySetting() {
     QCOMPARE(f.main()->pos(), QPoint(200, 100));
     QCOMPARE(f.main()->size(), QSize(180, 78));
     QVERIFY(f.option()->chkTopMost->isChecked());
-    QVERIFY(f.main()->isTopMost());
+    QVERIFY(f.windowManager.isKeptAbove(f.main()));
     QVERIFY(f.option()->chkSecShow->isChecked());
     QCOMPARE(f.app->showSeconds(), QStringLiteral("1"));
     QCOMPARE(f.option()->cboUI->count(), 1);
@@ -313,6 +317,58 @@ void TestStartup::helpMissing_saysSoAndGoesOn() {
     QVERIFY(f.main()->isVisible());
 }
 
+void TestStartup::helpWithoutViewer_saysSoWhenTheAnswerComes_data() {
+    QTest::addColumn<bool>("fromWelcome"); // else from the clock window's menu
+    QTest::addColumn<bool>("opened");      // the viewer's answer
+    QTest::addColumn<bool>("exitFirst");   // the program ends before the answer
+    QTest::newRow("menu, no viewer") << false << false << false;
+    QTest::newRow("menu, a viewer") << false << true << false;
+    QTest::newRow("welcome, no viewer") << true << false << false;
+    QTest::newRow("ended before the answer") << false << false << true;
+}
+
+void TestStartup::helpWithoutViewer_saysSoWhenTheAnswerComes() {
+    QFETCH(bool, fromWelcome);
+    QFETCH(bool, opened);
+    QFETCH(bool, exitFirst);
+    Fixture f;
+    const QString path = f.dir.filePath("horlane.html");
+    QFile help(path);
+    QVERIFY(help.open(QIODevice::WriteOnly));
+    help.close();
+    if (fromWelcome) {
+        f.start();
+        QTest::mouseClick(f.app->frmDialog()->chkHelp, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(f.app->frmDialog()->cmdOK, Qt::LeftButton);
+        // The dialog that asked is gone before the viewer answers.
+        QTRY_VERIFY(!f.app->frmDialog());
+    } else {
+        f.writeIni(restoringFile());
+        f.start();
+        f.main()->mnuHelpItem->trigger();
+    }
+    QCOMPARE(f.help.opened, QStringList{path});
+    QVERIFY(f.boxes.shown.isEmpty());
+    QVERIFY(f.main()->isVisible());
+    if (exitFirst) {
+        f.main()->mnuExitItem->trigger();
+        f.app.reset();
+    }
+
+    f.help.finish(opened);
+    if (opened || exitFirst) {
+        QVERIFY(f.boxes.shown.isEmpty());
+        return;
+    }
+    QCOMPARE(f.boxes.shown.size(), 1);
+    QCOMPARE(f.boxes.shown[0].text,
+             QStringLiteral("ヘルプを表示するプログラムが見つかりません。\r\n\r\n") + path);
+    QCOMPARE(f.boxes.shown[0].title, QStringLiteral("Horlane"));
+    QCOMPARE(f.boxes.shown[0].icon, platform::BoxIcon::Exclamation);
+    QCOMPARE(f.boxes.shown[0].buttons, platform::BoxButtons::Ok);
+    QCOMPARE(f.boxes.shown[0].owner, f.main());
+}
+
 void TestStartup::restartKeepsHeightInTwips() {
     Fixture f;
     f.writeIni(restoringFile("1164", "Height"));
@@ -320,6 +376,26 @@ void TestStartup::restartKeepsHeightInTwips() {
     QCOMPARE(f.main()->height(), 78); // 1164 / 15 rounds to 78 pixels
     f.main()->mnuExitItem->trigger();
     QVERIFY(f.readIni().contains("\r\nHeight=1164\r\n"));
+}
+
+void TestStartup::restartKeepsTheLargestPlaceAndSize() {
+    Fixture f;
+    QByteArray ini = restoringFile("2147483647", "Width");
+    ini.replace("Top=1500", "Top=-2147483648");
+    f.writeIni(ini);
+    f.start();
+    QVERIFY(f.app->settingsLoaded());
+    f.main()->mnuExitItem->trigger();
+    QVERIFY(f.readIni().contains("\r\nTop=-2147483648\r\n"));
+    QVERIFY(f.readIni().contains("\r\nWidth=2147483647\r\n"));
+
+    Fixture again;
+    again.writeIni(f.readIni());
+    again.start();
+    QVERIFY(again.app->settingsLoaded());
+    QVERIFY(!again.app->frmDialog());
+    QCOMPARE(again.main()->topTwips(), -2147483647 - 1);
+    QCOMPARE(again.main()->widthTwips(), 2147483647);
 }
 
 int main(int argc, char **argv) {

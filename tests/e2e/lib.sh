@@ -10,7 +10,9 @@ done
 
 HORLANE_BIN=$(realpath "$1")
 HORLANE_HTML=$(realpath "$2")
-TEST_NAME=$(basename "$0" .sh)
+# A script run in several variants (under several window managers, say) names the one it
+# runs in E2E_VARIANT before sourcing this.
+TEST_NAME=$(basename "$0" .sh)${E2E_VARIANT:+_$E2E_VARIANT}
 # ctest runs us in the build tree; screenshots and logs of the last run stay there.
 OUT_DIR=${E2E_OUT_DIR:-$PWD/e2e-out}/$TEST_NAME
 rm -rf "$OUT_DIR"
@@ -31,7 +33,9 @@ fail() {
 _cleanup() {
   local rc=$? i
   trap - EXIT INT TERM
-  if ((rc != 0)) && [[ -n ${DISPLAY:-} ]]; then
+  if ((rc != 0)) && declare -F on_failure >/dev/null; then
+    on_failure || true
+  elif ((rc != 0)) && [[ -n ${DISPLAY:-} ]]; then
     import -window root "$OUT_DIR/failure.png" 2>/dev/null || true
   fi
   for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
@@ -134,7 +138,11 @@ wait_exit() {
 # Windows ------------------------------------------------------------------------------
 
 _parent() { xwininfo -children -id "$1" | awk '/Parent window id:/ {print $4}'; }
-_is_toplevel() { [[ $(($(_parent "$1"))) == $((ROOT_WIN)) ]]; }
+# A top-level window sits on the root, or in the frame a window manager put around it (a
+# managed window carries WM_STATE).
+_is_toplevel() {
+  [[ $(($(_parent "$1"))) == $((ROOT_WIN)) ]] || xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state'
+}
 _is_override() { xwininfo -id "$1" | grep -q 'Override Redirect State: yes'; }
 # Frameless: Motif hints that ask for decorations (flag 2) and give none.
 _is_frameless() {
@@ -291,3 +299,82 @@ assert_sections() {
 
 # file_stamp FILE: changes whenever FILE is written (inode, size, time to the nanosecond).
 file_stamp() { stat -c '%i %s %y' "$1"; }
+
+# Desktops ------------------------------------------------------------------------------
+
+# start_bus: a private session bus that starts no services of its own; its address in
+# BUS_ADDRESS. The program's environment keeps D-Bus off unless a test hands this over.
+start_bus() {
+  local afile=$WORK/bus-address
+  cat >"$WORK/bus.conf" <<'CONF'
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=BUS_PATH</listen>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+  sed -i "s|BUS_PATH|$WORK/bus|" "$WORK/bus.conf"
+  : >"$afile"
+  dbus-daemon --config-file="$WORK/bus.conf" --nofork --print-address=3 3>"$afile" \
+    >"$WORK/dbus.log" 2>&1 &
+  PIDS+=($!)
+  wait_for 10 "the session bus" grep -q '^unix:' "$afile"
+  BUS_ADDRESS=$(head -n1 "$afile")
+}
+
+# start_wm openbox|kwin: a window manager on our display, waited for until it manages it.
+# KWin gets a bus of its own and no compositing (no GPU here, and none is needed).
+start_wm() {
+  local name
+  case $1 in
+  openbox)
+    openbox --sm-disable >"$WORK/wm.log" 2>&1 &
+    name=Openbox
+    ;;
+  kwin)
+    start_bus
+    DBUS_SESSION_BUS_ADDRESS=$BUS_ADDRESS KWIN_COMPOSE=N kwin_x11 --replace >"$WORK/wm.log" 2>&1 &
+    name=KWin
+    ;;
+  *) fail "no window manager called $1" ;;
+  esac
+  PIDS+=($!)
+  wait_for 30 "$name to manage the display" wm_is "$name"
+}
+
+# wm_is NAME: the window manager that announced itself on the root window is NAME.
+wm_is() {
+  local check
+  check=$(xprop -root _NET_SUPPORTING_WM_CHECK | awk '/window id/ {print $NF}')
+  [[ -n $check && $(xprop -id "$check" _NET_WM_NAME) == *"= \"$1\"" ]]
+}
+
+# has_state WIN ATOM: the window's _NET_WM_STATE holds ATOM (_NET_WM_STATE_ABOVE, ...).
+has_state() { xprop -id "$1" _NET_WM_STATE | grep -Eq "[ =,]$2(,|$)"; }
+lacks_state() { ! has_state "$@"; }
+
+# frame WIN: the window the window manager stacks for WIN (its child of the root).
+frame() {
+  local w=$1 p
+  while p=$(_parent "$w") && (($(printf '%d' "$p") != $((ROOT_WIN)))); do w=$p; done
+  printf '%d\n' "$w"
+}
+
+# stacked_above A B: on the screen, A's frame lies above B's (xwininfo lists the root's
+# children from the top down).
+stacked_above() {
+  local fa fb i=0 ia=-1 ib=-1 w
+  fa=$(frame "$1") fb=$(frame "$2")
+  for w in $(xwininfo -root -children | awk '/^ +0x[0-9a-f]+ / {print $1}'); do
+    (($(printf '%d' "$w") == fa)) && ia=$i
+    (($(printf '%d' "$w") == fb)) && ib=$i
+    i=$((i + 1))
+  done
+  ((ia >= 0 && ib >= 0 && ia < ib))
+}

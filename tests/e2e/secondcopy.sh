@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A second copy shows the "already running" box, ends with 0 after OK and writes nothing;
-# the first copy runs on untouched.
+# a stop signal while its box waits ends it at once, writing nothing either; the first copy
+# runs on untouched.
 source "$(dirname "$0")/lib.sh"
 
 start_x
@@ -26,6 +27,18 @@ screenshot box
 press_in "$box" Return
 wait_exit "$second" 10
 ((EXIT_CODE == 0)) || fail "the refused copy ended with code $EXIT_CODE"
+
+# TERM, HUP or INT while the box waits: the refused copy ends at once, saving nothing.
+for sig in TERM HUP INT; do
+  start_app "$app" "refused-$sig"
+  refused=$APP_PID
+  wait_for 15 "the box of the copy stopped by SIG$sig" dialogs "$refused" Horlane
+  wait_for 10 "that box drawn" is_painted "$(dialogs "$refused" Horlane)"
+  kill -"$sig" "$refused"
+  wait_exit "$refused" 2
+  ((EXIT_CODE == 0)) || fail "SIG$sig ended the refused copy with code $EXIT_CODE"
+  [[ $(file_stamp "$ini") == "$stamp" ]] || fail "the copy stopped by SIG$sig wrote the settings file"
+done
 
 is_running "$first" || fail "the first copy ended too"
 [[ $(top_windows "$first") == "$first_win" ]] || fail "the first copy's windows changed"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # With a notification area: the menu hides the clock window into it; the icon's menu and
-# a left click on the icon bring the window back.
+# a left click on the icon bring the window back. Once the notification area has gone,
+# Ctrl+C no longer hides the window, which could not come back.
 source "$(dirname "$0")/lib.sh"
 
 start_x
 start_tray
+tray_pid=${PIDS[-1]}
 app=$WORK/app
 install_app "$app"
 expected_ini 3000 4500 >"$app/Horlane.ini"
@@ -34,6 +36,21 @@ click_on "$icon" 1
 wait_for 10 "the clock window back through a click on the icon" is_mapped "$CLOCK_WIN"
 assert_geometry "$CLOCK_WIN" "300 200 180 42"
 [[ $(clock_window "$pid") == "$CLOCK_WIN" ]] || fail "the window shown is not the clock window"
+
+# The notification area goes away. Ctrl+C, which needs no menu, must leave the window up;
+# the menu opened after it shows the key press has been handled.
+kill "$tray_pid"
+wait_exit "$tray_pid" 10
+wait_for 10 "the notification area to go" eval '! xdotool search --onlyvisible --classname "^panel$"'
+press_in "$CLOCK_WIN" ctrl+c
+for _ in $(seq 20); do
+  is_gone "$CLOCK_WIN" && fail "Ctrl+C hid the clock window with no notification area to restore it"
+  sleep "$POLL"
+done
+click_on "$CLOCK_WIN" 3
+wait_for 10 "the menu after Ctrl+C" popup_open "$pid"
+is_mapped "$CLOCK_WIN" || fail "Ctrl+C hid the clock window with no notification area to restore it"
+xdotool key Escape
 
 menu_choose "$pid" "$CLOCK_WIN" x
 wait_exit "$pid" 10

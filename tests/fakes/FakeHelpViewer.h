@@ -2,14 +2,21 @@
 
 #include "platform/IHelpViewer.h"
 
+#include <QList>
 #include <QStringList>
 
+// Records every file asked for; each answer waits until the test gives it with finish().
 class FakeHelpViewer final : public horlane::platform::IHelpViewer {
 public:
-    bool open(const QString &path) override {
+    void open(const QString &path, std::function<void(bool opened)> done) override {
         opened << path;
-        return succeed;
+        pending << std::move(done);
+    }
+    // Answers the oldest request still waiting.
+    void finish(bool opened) {
+        if (!pending.isEmpty())
+            pending.takeFirst()(opened);
     }
     QStringList opened;
-    bool succeed = true;
+    QList<std::function<void(bool)>> pending;
 };

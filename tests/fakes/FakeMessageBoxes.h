@@ -14,11 +14,12 @@ public:
         QString title;
         horlane::platform::BoxIcon icon;
         horlane::platform::BoxButtons buttons;
+        QWidget *owner = nullptr;
     };
 
-    int show(QWidget *, const QString &text, const QString &title, horlane::platform::BoxIcon icon,
-             horlane::platform::BoxButtons buttons) override {
-        shown.append({text, title, icon, buttons});
+    int show(QWidget *owner, const QString &text, const QString &title,
+             horlane::platform::BoxIcon icon, horlane::platform::BoxButtons buttons) override {
+        shown.append({text, title, icon, buttons, owner});
         if (onShow)
             onShow();
         if (!answers.isEmpty())

@@ -6,6 +6,7 @@
 #include "FakeHelpViewer.h"
 #include "FakeInstanceLock.h"
 #include "FakeMessageBoxes.h"
+#include "FakeWindowManager.h"
 
 #include "core/ClockApp.h"
 
@@ -22,6 +23,7 @@ struct FakeServices {
     FakeHelpViewer help;
     FakeInstanceLock lock;
     FakeFileChooser files;
+    FakeWindowManager windowManager;
     int quits = 0;
 
     explicit FakeServices(std::chrono::sys_seconds utc) : clock(utc) {}
@@ -36,6 +38,7 @@ struct FakeServices {
         s.lock = &lock;
         s.files = &files;
         s.clockChanges = &clockChanges;
+        s.windowManager = &windowManager;
         s.appDirectory = dir.path() + "/";
         s.dataDirectory = s.appDirectory;
         s.settingsPath = iniPath();

@@ -5,3 +5,4 @@
 #include "FakeHelpViewer.h"
 #include "FakeInstanceLock.h"
 #include "FakeMessageBoxes.h"
+#include "FakeWindowManager.h"

@@ -1,10 +1,18 @@
 #include "platform/AppPaths.h"
+#include "platform/IHelpViewer.h"
 #include "platform/IInstanceLock.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <memory>
+#include <optional>
+#include <vector>
 
 using namespace horlane::platform;
 
@@ -13,9 +21,15 @@ class TestPlatformServices : public QObject {
 private slots:
     void secondLockIsRefused();
     void lockOfACrashedCopyIsTakenOver();
+    void lockLeftBehindNeverBlocks_data();
+    void lockLeftBehindNeverBlocks();
+    void copiesStartedAtOnce_exactlyOneRuns();
+    void lockOfAKilledCopyIsFree_evenWhileItsChildLives();
     void settingsBesideTheProgram_data();
     void settingsBesideTheProgram();
     void dataFilesBesideOrInstalled();
+    void helpViewerReadsTheExitStatus_data();
+    void helpViewerReadsTheExitStatus();
 };
 
 void TestPlatformServices::secondLockIsRefused() {
@@ -47,6 +61,104 @@ void TestPlatformServices::lockOfACrashedCopyIsTakenOver() {
     }
     LockFileInstanceLock next(path);
     QVERIFY(!next.anotherCopyRuns());
+}
+
+// Whatever a copy that is gone left in the file, the next start takes the lock.
+void TestPlatformServices::lockLeftBehindNeverBlocks_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty: killed before writing its id") << QByteArray();
+    QTest::newRow("not a process id") << QByteArray("\x00\xff garbage\n");
+    QTest::newRow("the id of a process that is gone") << QByteArray::number(4194304 + 7) + "\n";
+}
+
+void TestPlatformServices::lockLeftBehindNeverBlocks() {
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("horlane.lock");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    f.close();
+    LockFileInstanceLock next(path);
+    QVERIFY(!next.anotherCopyRuns());
+    // It is held now: the copy after it is refused.
+    LockFileInstanceLock after(path);
+    QVERIFY(after.anotherCopyRuns());
+}
+
+namespace {
+
+// A lock_probe process waiting for its go; its answers are read line by line.
+struct Probe {
+    QProcess process;
+
+    Probe(const QString &lockPath, const QStringList &extra = {}) {
+        process.setProgram(QStringLiteral(LOCK_PROBE));
+        process.setArguments(QStringList{lockPath} + extra);
+        process.start();
+    }
+    ~Probe() {
+        process.closeWriteChannel();
+        if (!process.waitForFinished(5000))
+            process.kill();
+        process.waitForFinished(5000);
+    }
+    QByteArray answer() {
+        while (!process.canReadLine() && process.waitForReadyRead(5000)) {
+        }
+        return process.readLine().trimmed();
+    }
+};
+
+} // namespace
+
+void TestPlatformServices::copiesStartedAtOnce_exactlyOneRuns() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("horlane.lock");
+    for (int round = 0; round < 5; ++round) {
+        std::vector<std::unique_ptr<Probe>> probes;
+        for (int i = 0; i < 6; ++i) {
+            probes.push_back(std::make_unique<Probe>(path));
+            QVERIFY(probes.back()->process.waitForStarted(5000));
+        }
+        // All wait on their input; one write each lets them try at the same moment.
+        for (auto &p : probes)
+            p->process.write("go\n");
+        int held = 0;
+        for (auto &p : probes) {
+            const QByteArray a = p->answer();
+            QVERIFY2(a == "held" || a == "refused", a.constData());
+            held += a == "held";
+        }
+        QCOMPARE(held, 1);
+    }
+}
+
+void TestPlatformServices::lockOfAKilledCopyIsFree_evenWhileItsChildLives() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("horlane.lock");
+    qint64 child = 0;
+    const auto endChild = qScopeGuard([&] {
+        if (child > 0)
+            ::kill(pid_t(child), SIGKILL);
+    });
+    {
+        // The copy holds the lock, has started a program that outlives it (a help viewer),
+        // and is killed.
+        Probe killed(path, {QStringLiteral("--child")});
+        killed.process.write("go\n");
+        QCOMPARE(killed.answer(), QByteArray("held"));
+        const QByteArray childLine = killed.answer();
+        QVERIFY2(childLine.startsWith("child "), childLine.constData());
+        child = childLine.mid(6).toLongLong();
+        QVERIFY(child > 0);
+        killed.process.kill();
+        QVERIFY(killed.process.waitForFinished(5000));
+    }
+    QVERIFY(::kill(pid_t(child), 0) == 0);
+    Probe next(path);
+    next.process.write("go\n");
+    QCOMPARE(next.answer(), QByteArray("held"));
 }
 
 void TestPlatformServices::settingsBesideTheProgram_data() {
@@ -93,6 +205,52 @@ void TestPlatformServices::dataFilesBesideOrInstalled() {
     QVERIFY(help.open(QIODevice::WriteOnly));
     QCOMPARE(DataDirectory(root.filePath("build/")), root.filePath("build/"));
     QCOMPARE(DataDirectory(root.filePath("prefix/bin/")), root.filePath("prefix/share/horlane/"));
+}
+
+// A stand-in xdg-open on PATH that notes its arguments, takes a moment, and ends with the
+// given status ("" puts no xdg-open on PATH at all).
+void TestPlatformServices::helpViewerReadsTheExitStatus_data() {
+    QTest::addColumn<QString>("exitStatus");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("a viewer took it") << "0" << true;
+    QTest::newRow("no method available") << "3" << false;
+    QTest::newRow("the viewer failed") << "4" << false;
+    QTest::newRow("no xdg-open") << "" << false;
+}
+
+void TestPlatformServices::helpViewerReadsTheExitStatus() {
+    QFETCH(QString, exitStatus);
+    QFETCH(bool, opened);
+    QTemporaryDir bin;
+    if (!exitStatus.isEmpty()) {
+        QFile tool(bin.filePath("xdg-open"));
+        QVERIFY(tool.open(QIODevice::WriteOnly));
+        tool.write("#!/bin/sh\nprintf '%s\\n' \"$@\" >'" + QFile::encodeName(bin.filePath("args")) +
+                   "'\nsleep 0.3\nexit " + exitStatus.toLatin1() + "\n");
+        tool.close();
+        QVERIFY(tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    const QByteArray path = qgetenv("PATH");
+    // Without a stand-in, PATH holds only the empty folder, so no xdg-open is found.
+    qputenv("PATH", exitStatus.isEmpty() ? QFile::encodeName(bin.path())
+                                         : QFile::encodeName(bin.path()) + ':' + path);
+    const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+
+    std::optional<bool> answer;
+    DesktopHelpViewer viewer;
+    viewer.open(QStringLiteral("/help dir/horlane.html"), [&](bool ok) {
+        QVERIFY(!answer);
+        answer = ok;
+    });
+    // Nothing waits for xdg-open: the answer comes through the event loop.
+    QVERIFY(!answer);
+    QTRY_VERIFY(answer.has_value());
+    QCOMPARE(*answer, opened);
+    if (!exitStatus.isEmpty()) {
+        QFile args(bin.filePath("args"));
+        QVERIFY(args.open(QIODevice::ReadOnly));
+        QCOMPARE(args.readAll(), QByteArray("/help dir/horlane.html\n"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPlatformServices)

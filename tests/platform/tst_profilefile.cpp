@@ -72,6 +72,7 @@ private slots:
     void fileFunctions();
     void failedSaveKeepsOldFile_data();
     void failedSaveKeepsOldFile();
+    void leftoversOfAnInterruptedSaveGo();
 };
 
 void TstProfileFile::readAndWrite_data() {
@@ -299,6 +300,43 @@ void TstProfileFile::failedSaveKeepsOldFile() {
     QVERIFY(!error.contains(u'\n'));
     QCOMPARE(contents(oldFile), old);
     QCOMPARE(fileNames(dir.path()), namesBefore);
+}
+
+// A save killed between writing its temporary file and renaming it leaves
+// "<name>.saving-XXXXXX" beside the file. The next save removes those, and only those:
+// copies people name themselves stay.
+void TstProfileFile::leftoversOfAnInterruptedSaveGo() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("Horlane.ini");
+    const QByteArray old("[A]\r\nk=old\r\n");
+    QVERIFY(writeFile(path, old));
+    const QStringList leftovers = {"Horlane.ini.saving-VLFwXo", "Horlane.ini.saving-qkennq",
+                                   "Horlane.ini.saving-a1CD9f"};
+    const QStringList kept = {"Horlane.ini.backup",        "Horlane.ini.VLFwXo",
+                              "Horlane.ini.saving-VLFwX",  "Horlane.ini.saving-VLFwXoo",
+                              "Horlane.ini.saving-VLF-Xo", "Other.ini.saving-VLFwXo",
+                              "horlane.ini.saving-VLFwXo", "Horlane.ini.saving-"};
+    for (const QString &name : leftovers + kept)
+        QVERIFY(writeFile(dir.filePath(name), "[A]\r\nk=half"));
+    // Not plain files of ours: a folder, and a link whose target must survive.
+    QVERIFY(QDir(dir.path()).mkdir("Horlane.ini.saving-FoLder"));
+    QVERIFY(writeFile(dir.filePath("target"), "mine"));
+    QVERIFY(QFile::link(dir.filePath("target"), dir.filePath("Horlane.ini.saving-LiNked")));
+
+    ProfileDocument doc = ProfileDocument::fromBytes(old);
+    doc.setValue("A", "k", "new");
+    QString error;
+    QVERIFY2(saveProfileAtomically(path, doc, &error), qPrintable(error));
+
+    QCOMPARE(contents(path), QByteArray("[A]\r\nk=new\r\n"));
+    QStringList expected = kept + QStringList{"Horlane.ini", "Horlane.ini.saving-FoLder",
+                                              "Horlane.ini.saving-LiNked", "target"};
+    expected.sort();
+    QStringList names = fileNames(dir.path());
+    names.sort();
+    QCOMPARE(names, expected);
+    QCOMPARE(contents(dir.filePath("target")), QByteArray("mine"));
 }
 
 QTEST_GUILESS_MAIN(TstProfileFile)

@@ -24,8 +24,9 @@ struct Fixture : FakeServices {
     std::unique_ptr<core::ClockApp> app;
 
     // Starts from a saved file so no welcome dialog gets in the way.
-    explicit Fixture(int heightTwips = 630)
+    explicit Fixture(int heightTwips = 630, bool placesWindows = true)
         : FakeServices(sys_days{year{2000} / 6 / 1} + minutes{5} + seconds{3}) {
+        windowManager.places = placesWindows;
         QFile f(iniPath());
         if (f.open(QIODevice::WriteOnly))
             f.write(
@@ -64,17 +65,24 @@ class TestClockWindow : public QObject {
     Q_OBJECT
 private slots:
     void layoutInLogicalPixels();
+    void labelsShowInsideTheFrame_data();
+    void labelsShowInsideTheFrame();
     void menuItems_followTheWindowState_data();
     void menuItems_followTheWindowState();
     void rightReleaseOnIcon_popsUpTheMenu();
     void noNotificationArea_hidingIsNotOffered();
+    void notificationAreaGone_hidingRefusedByAnyRoute_data();
+    void notificationAreaGone_hidingRefusedByAnyRoute();
     void zoneChoice_data();
     void zoneChoice();
     void noneKeepsLabelAndOffsets();
     void daylightSavingFollowsTheZone();
     void unknownZone_endsTheProgramAfterSaving();
     void dragChangesPlaceInTwips();
+    void placeNotReported_keepsThePlaceRead();
     void topMostKeepsPlaceAndSize();
+    void minimizedWindow_isBroughtBack_data();
+    void minimizedWindow_isBroughtBack();
     void windowManagerCloseIsRefused();
     void optionsWindow_opensOnWorldTabAndKeepsState();
     void exitRemovesTheIcon();
@@ -83,13 +91,13 @@ private slots:
 void TestClockWindow::layoutInLogicalPixels() {
     Fixture f;
     QCOMPARE(f.main()->size(), QSize(180, 42));
-    QCOMPARE(f.main()->lblWhere->geometry(), QRect(3, 2, 49, 14));
-    QCOMPARE(f.main()->lblDateShow->geometry(), QRect(3, 16, 169, 17));
-    QCOMPARE(f.main()->lblWhereElse->geometry(), QRect(3, 37, 169, 14));
-    QCOMPARE(f.main()->lblDateWorld->geometry(), QRect(3, 52, 169, 17));
     QCOMPARE(f.main()->lblWhere->text(), QStringLiteral("現地時間"));
     QVERIFY(f.main()->windowFlags().testFlag(Qt::FramelessWindowHint));
-    QCOMPARE(f.main()->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+    // A normal window kept off the task bar: a tool window would be hidden by some window
+    // managers while another program is active.
+    QCOMPARE(f.main()->windowFlags() & Qt::WindowType_Mask, Qt::Window);
+    QVERIFY(f.windowManager.offTaskbar.contains(f.main()));
+    QVERIFY(f.windowManager.offTaskbar.contains(f.option()));
     QCOMPARE(f.main()->lblDateShow->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
     QVERIFY(f.main()->lblDateShow->font().bold());
 
@@ -102,6 +110,96 @@ void TestClockWindow::layoutInLogicalPixels() {
         QCOMPARE(items[i]->text(), captions[i]);
         QCOMPARE(items[i]->shortcut().toString(), keys[i]);
     }
+}
+
+namespace {
+
+// Where a label sits in the window, in pixels: its design place inside the 3-pixel frame.
+QRect inWindow(const QWidget *window, const QWidget *label) {
+    return QRect(label->mapTo(window, QPoint(0, 0)), label->size());
+}
+
+// Rows of the image holding pixels of the red caption colour (blended into the background).
+QList<int> redRows(const QImage &image) {
+    QList<int> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() - c.green() > 60 && c.green() == c.blue()) {
+                rows << y;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+// A 630-twip window shows the local heading and line only; 1165 shows the world pair too.
+void TestClockWindow::labelsShowInsideTheFrame_data() {
+    QTest::addColumn<int>("heightTwips");
+    QTest::addColumn<QSize>("windowSize");
+    QTest::addColumn<bool>("worldShown");
+
+    QTest::newRow("short") << 630 << QSize(180, 42) << false;
+    QTest::newRow("tall") << 1165 << QSize(180, 78) << true;
+}
+
+void TestClockWindow::labelsShowInsideTheFrame() {
+    QFETCH(int, heightTwips);
+    QFETCH(QSize, windowSize);
+    QFETCH(bool, worldShown);
+
+    Fixture f(heightTwips);
+    shell::FrmMain *w = f.main();
+    // 「なし」 keeps the zone label, so there is text to peek out.
+    w->lblWhereElse->setText(QStringLiteral("東京、大阪、札幌"));
+    w->lblDateWorld->setText(QStringLiteral("2000/06/01 09:05"));
+    QCOMPARE(w->size(), windowSize);
+
+    // Design places in twips, from the inner corner: 45/30, 45/240, 45/555, 45/780.
+    QCOMPARE(inWindow(w, w->lblWhere), QRect(6, 5, 49, 14));
+    QCOMPARE(inWindow(w, w->lblDateShow), QRect(6, 19, 169, 17));
+    QCOMPARE(inWindow(w, w->lblWhereElse), QRect(6, 40, 169, 14));
+    QCOMPARE(inWindow(w, w->lblDateWorld), QRect(6, 55, 169, 17));
+
+    // What each label can show: the whole of it, or nothing.
+    for (QLabel *l : std::initializer_list<QLabel *>{w->lblWhere, w->lblDateShow})
+        QCOMPARE(l->visibleRegion(), QRegion(l->rect()));
+    for (QLabel *l : std::initializer_list<QLabel *>{w->lblWhereElse, w->lblDateWorld})
+        QCOMPARE(l->visibleRegion(), worldShown ? QRegion(l->rect()) : QRegion());
+
+    // And on the screen: red glyphs only in the heading rows (and the zone rows when tall),
+    // the grey box of each line shown exactly where its label is.
+    const QImage image = w->grab().toImage();
+    QCOMPARE(image.size(), windowSize);
+    const QList<int> red = redRows(image);
+    QVERIFY(!red.isEmpty());
+    for (int y : red) {
+        const bool heading = y >= 5 && y < 19;
+        const bool zone = worldShown && y >= 40 && y < 54;
+        QVERIFY2(heading || zone,
+                 qPrintable(QStringLiteral("red caption pixels in row %1").arg(y)));
+    }
+    QCOMPARE(red.last() >= 40, worldShown);
+    const QColor grey(64, 64, 64);
+    QCOMPARE(image.pixelColor(6, 19), grey);
+    QCOMPARE(image.pixelColor(174, 35), grey);
+    QVERIFY(image.pixelColor(5, 19) != grey);
+    if (worldShown) {
+        QCOMPARE(image.pixelColor(6, 55), grey);
+        QCOMPARE(image.pixelColor(174, 71), grey);
+    }
+    // Nothing of the labels reaches the frame: its three outer pixels all round.
+    for (int x = 0; x < windowSize.width(); ++x) {
+        for (int d = 0; d < 3; ++d) {
+            QVERIFY(image.pixelColor(x, d) != grey);
+            QVERIFY(image.pixelColor(x, windowSize.height() - 1 - d) != grey);
+        }
+    }
+    for (int y : red)
+        QVERIFY(y >= 3 && y < windowSize.height() - 3);
 }
 
 // Each event: "close"/"open" are the menu items, numbers are codes from the icon.
@@ -181,6 +279,35 @@ void TestClockWindow::noNotificationArea_hidingIsNotOffered() {
     f.trayArea = true;
     emit f.main()->mnuSet->aboutToShow();
     QVERIFY(f.main()->mnuCloseItem->isVisible());
+}
+
+// The notification area goes away after start, while the item still shows as offered.
+void TestClockWindow::notificationAreaGone_hidingRefusedByAnyRoute_data() {
+    QTest::addColumn<bool>("shortcut"); // Ctrl+C on the clock window, else the menu item
+    QTest::addColumn<bool>("area");     // a notification area when it is triggered
+    QTest::newRow("shortcut, area gone") << true << false;
+    QTest::newRow("menu item, area gone") << false << false;
+    QTest::newRow("shortcut, area there") << true << true;
+    QTest::newRow("menu item, area there") << false << true;
+}
+
+void TestClockWindow::notificationAreaGone_hidingRefusedByAnyRoute() {
+    QFETCH(bool, shortcut);
+    QFETCH(bool, area);
+    Fixture f;
+    QTRY_VERIFY(f.app->tray()->isAdded());
+    QVERIFY(f.main()->mnuCloseItem->isVisible());
+    f.trayArea = area;
+    if (shortcut) {
+        f.main()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.main()));
+        QTest::keyClick(f.main(), Qt::Key_C, Qt::ControlModifier);
+    } else {
+        f.main()->mnuCloseItem->trigger();
+    }
+    // Hidden only when the icon is there to bring it back.
+    QCOMPARE(f.main()->isVisible(), !area);
+    QCOMPARE(f.main()->mnuCloseItem->isVisible(), area);
 }
 
 void TestClockWindow::zoneChoice_data() {
@@ -297,17 +424,71 @@ void TestClockWindow::dragChangesPlaceInTwips() {
     QCOMPARE(f.main()->heightTwips(), 1165);
 }
 
+// Wayland: the compositor places and moves the window and never says where, so what the
+// platform reports is no place at all; the file keeps the one it had.
+void TestClockWindow::placeNotReported_keepsThePlaceRead() {
+    Fixture f(630, false);
+    f.main()->move(0, 0);
+    QTest::mousePress(f.main(), Qt::LeftButton, {}, QPoint(10, 10));
+    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), QPointF(247, 163), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.main(), &move);
+    QTest::mouseRelease(f.main(), Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(f.main()->topTwips(), 1500);
+    QCOMPARE(f.main()->leftTwips(), 3000);
+    f.app->exit();
+    QFile ini(f.iniPath());
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QVERIFY(ini.readAll().startsWith("[Position]\r\nTop=1500\r\nLeft=3000\r\n"));
+}
+
 void TestClockWindow::topMostKeepsPlaceAndSize() {
     Fixture f;
     f.option()->show();
     const QRect before = f.main()->geometry();
+    // The same native window throughout: changing the stacking must not re-create it.
+    const WId native = f.main()->winId();
+    const Qt::WindowFlags flags = f.main()->windowFlags();
+    QCOMPARE(f.windowManager.isKeptAbove(f.main()), false);
     QTest::mouseClick(f.option()->chkTopMost, Qt::LeftButton, {}, QPoint(5, 5));
-    QVERIFY(f.main()->isTopMost());
+    QVERIFY(f.windowManager.isKeptAbove(f.main()));
     QVERIFY(f.main()->isVisible());
     QCOMPARE(f.main()->geometry(), before);
     QTest::mouseClick(f.option()->chkTopMost, Qt::LeftButton, {}, QPoint(5, 5));
-    QVERIFY(!f.main()->isTopMost());
+    QVERIFY(!f.windowManager.isKeptAbove(f.main()));
     QCOMPARE(f.main()->geometry(), before);
+    QCOMPARE(f.main()->winId(), native);
+    QCOMPARE(f.main()->windowFlags(), flags);
+    // Only the clock window is affected.
+    QCOMPARE(f.windowManager.keptAbove.keys(), QList<const QWidget *>{f.main()});
+}
+
+// A window the window manager minimised has no task-bar button to come back from: the ways
+// the program brings a window back also lift the minimisation.
+void TestClockWindow::minimizedWindow_isBroughtBack_data() {
+    QTest::addColumn<bool>("options");
+    QTest::addColumn<QString>("how");
+    QTest::newRow("options item") << true << "option";
+    QTest::newRow("left release on the icon") << false << "514";
+    QTest::newRow("restore item") << false << "open";
+}
+
+void TestClockWindow::minimizedWindow_isBroughtBack() {
+    QFETCH(bool, options);
+    QFETCH(QString, how);
+    Fixture f;
+    QWidget *w = options ? static_cast<QWidget *>(f.option()) : f.main();
+    w->show();
+    w->setWindowState(Qt::WindowMinimized);
+    QVERIFY(w->isMinimized());
+    if (how == "option")
+        f.main()->mnuOptionItem->trigger();
+    else if (how == "open")
+        f.main()->mnuOpenItem->trigger();
+    else
+        f.app->handleIconCode(how.toInt());
+    QVERIFY(!w->isMinimized());
+    QVERIFY(w->isVisible());
 }
 
 void TestClockWindow::windowManagerCloseIsRefused() {

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "SkinTable.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+namespace horlane::platform {
+class IFileChooser;
+class IMessageBoxes;
+} // namespace horlane::platform
+
+namespace horlane::shell {
+class FrmMain;
+class FrmOption;
+class FrmSkin1;
+} // namespace horlane::shell
+
+namespace horlane::skin {
+
+// Connects the skin rules to their controls: the skin list and its two buttons on the
+// options window, the clock window's background and the wizard. Holds the skin table and
+// the current skin path for the whole run.
+class SkinController : public QObject {
+    Q_OBJECT
+public:
+    SkinController(shell::FrmMain *main, shell::FrmOption *option, platform::IMessageBoxes *boxes,
+                   platform::IFileChooser *files, QObject *parent = nullptr);
+    ~SkinController() override;
+
+    // Start-up: the table from the settings and its names into the list, none selected.
+    void fillFromSettings(const SkinTable &stored);
+    // Start-up: shows the saved skin and makes its path current even when the picture
+    // can't be shown. False when it can't, so start-up can say so its own way.
+    bool applySaved(const QString &path);
+
+    // Makes the picture at path the clock window's background, one picture pixel to one
+    // logical pixel; the empty path clears it. False, changing nothing, when the file is
+    // missing or is not a picture.
+    bool showSkinPicture(const QString &path);
+
+    // The Click of the skin list, for entry index.
+    void chooseEntry(int index);
+    // "スキンなし"
+    void noSkin();
+    // "スキン追加ウィザード": a fresh wizard, or the open one brought forward unchanged.
+    void openWizard();
+    // Closes an open wizard without any change, as at exit.
+    void closeWizard();
+
+    const SkinTable &table() const { return m_table; }
+    const QString &currentPath() const { return m_currentPath; }
+    shell::FrmSkin1 *wizard() const;
+
+private:
+    void next();
+    void back();
+    void finish();
+    void finishAdding();
+    void finishDeleting();
+    void deleteSelected();
+    void browse();
+    // The skin list's entries, none selected.
+    void setListNames(const QStringList &names);
+    void appendListName(const QString &name);
+    QStringList listNames() const;
+    void reportUnreadable(QWidget *owner, const QString &path);
+
+    shell::FrmMain *m_main;
+    shell::FrmOption *m_option;
+    platform::IMessageBoxes *m_boxes;
+    platform::IFileChooser *m_files;
+    SkinTable m_table;
+    QString m_currentPath;
+    QPointer<shell::FrmSkin1> m_wizard;
+};
+
+} // namespace horlane::skin
