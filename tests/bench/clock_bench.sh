@@ -135,10 +135,12 @@ stop_app() {
   { wait_exit "$APP_PID" 60; } 2>/dev/null
 }
 
-# Context switches and run time (ns) of all threads of PID.
+# Context switches of all threads of PID, all and voluntary ones ("ALL VOLUNTARY"): a process
+# asks for the voluntary ones by sleeping; the others are the machine's load preempting it.
 ctx_switches() {
   cat /proc/"$1"/task/*/status 2>/dev/null |
-    awk '/^(voluntary|nonvoluntary)_ctxt_switches:/ {n += $2} END {print n + 0}'
+    awk '/^voluntary_ctxt_switches:/ {v += $2} /^nonvoluntary_ctxt_switches:/ {n += $2}
+         END {print v + n, v + 0}'
 }
 run_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{n += $1} END {printf "%d", n}'; }
 rollup_kib() { awk -v k="$2:" '$1 == k {print $2}' "/proc/$1/smaps_rollup"; }
@@ -149,13 +151,16 @@ last() { awk '{print $NF}' <<<"${VALUES["$1 $2"]:-}"; }
 
 # A normal run: wakeups, CPU, memory.
 steady_run() {
-  local v=$1 c0 c1 n0 n1 t0 t1
+  local v=$1 c0 c1 v0 v1 n0 n1 t0 t1
   launch "$v"
   sleep "$WARMUP"
-  c0=$(ctx_switches "$APP_PID") n0=$(run_ns "$APP_PID") t0=$EPOCHREALTIME
+  read -r c0 v0 < <(ctx_switches "$APP_PID")
+  n0=$(run_ns "$APP_PID") t0=$EPOCHREALTIME
   sleep "$RUN_SECONDS"
-  c1=$(ctx_switches "$APP_PID") n1=$(run_ns "$APP_PID") t1=$EPOCHREALTIME
+  read -r c1 v1 < <(ctx_switches "$APP_PID")
+  n1=$(run_ns "$APP_PID") t1=$EPOCHREALTIME
   add "$v" wakeups "$(awk -v a="$c0" -v b="$c1" -v s="$t0" -v e="$t1" 'BEGIN {printf "%.3f", (b - a) / (e - s)}')"
+  add "$v" voluntary "$(awk -v a="$v0" -v b="$v1" -v s="$t0" -v e="$t1" 'BEGIN {printf "%.3f", (b - a) / (e - s)}')"
   add "$v" cpu "$(awk -v a="$n0" -v b="$n1" -v s="$t0" -v e="$t1" 'BEGIN {printf "%.4f", (b - a) / 1e6 / (e - s)}')"
   add "$v" rss "$(rollup_kib "$APP_PID" Rss)"
   add "$v" pss "$(rollup_kib "$APP_PID" Pss)"
@@ -230,6 +235,7 @@ printf '| | %s | %s | %s | %s |\n' "${LABEL[bare]}" "${LABEL[bare-font]}" "${LAB
 echo "|---|---|---|---|---|"
 row "instructions/s (callgrind)" instr 1000 "%.0f k" bare
 row "wakeups/s" wakeups 1 "%.2f" bare
+row "of which voluntary" voluntary 1 "%.2f" bare
 row "CPU ms/s" cpu 1 "%.3f" bare
 row "RSS" rss 1024 "%.1f MiB" bare bare-font
 row "PSS" pss 1024 "%.1f MiB" bare bare-font
