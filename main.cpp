@@ -29,6 +29,10 @@ int main(int argc, char *argv[]) {
     platform::QtFileChooser files;
     platform::TimerFdClockChanges clockChanges;
     platform::DesktopWindowManager windowManager;
+    const QString appDirectory = platform::AppDirectory();
+    const QString dataDirectory = platform::DataDirectory(appDirectory);
+    platform::LazySoundPlayer sound(platform::soundModulePath(appDirectory),
+                                    dataDirectory + QLatin1String("horlane-chime.wav"));
 
     core::Services services;
     services.clock = &clock;
@@ -38,8 +42,9 @@ int main(int argc, char *argv[]) {
     services.files = &files;
     services.clockChanges = &clockChanges;
     services.windowManager = &windowManager;
-    services.appDirectory = platform::AppDirectory();
-    services.dataDirectory = platform::DataDirectory(services.appDirectory);
+    services.sound = &sound;
+    services.appDirectory = appDirectory;
+    services.dataDirectory = dataDirectory;
     services.settingsPath = platform::settingsFilePath();
 
     // Caught from the very start. Start-up runs no event loop of its own except the box that

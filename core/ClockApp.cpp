@@ -2,6 +2,7 @@
 
 #include "SettingsCodec.h"
 
+#include "alarm/AlarmController.h"
 #include "clock/ClockTick.h"
 #include "clock/WorldZones.h"
 #include "platform/NumberText.h"
@@ -65,6 +66,8 @@ ClockApp::ClockApp(Services services, QObject *parent)
 
     m_skins =
         std::make_unique<skin::SkinController>(m_main.get(), m_option.get(), m_s.boxes, m_s.files);
+    m_alarms = std::make_unique<alarm::AlarmController>(
+        m_option.get(), alarm::AlarmServices{m_s.clock, m_s.boxes, m_s.sound, m_s.files});
 
     connect(m_main->tmrDateTime, &QTimer::timeout, this, &ClockApp::tick);
     m_main->tmrDateTime->start();
@@ -214,12 +217,10 @@ void ClockApp::restoreSettings() {
         recovery();
 
     if (s.alarmCount >= 1 && s.alarmCount <= kMaxAlarms) {
-        for (int k = 0; k < s.alarmCount; ++k) {
-            auto *row = new QTreeWidgetItem(m_option->lswAlarm);
-            row->setText(0, s.alarms[k].time);
-            row->setText(1, s.alarms[k].message);
-        }
-        m_option->tmrAlarm->start();
+        QList<std::pair<QString, QString>> saved;
+        for (int k = 0; k < s.alarmCount; ++k)
+            saved.append({s.alarms[k].time, s.alarms[k].message});
+        m_alarms->restore(saved);
     }
     m_option->txtSound->setText(s.soundPath);
     if (!setCheckState(m_option->chkDLS, s.summer))

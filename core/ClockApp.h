@@ -9,6 +9,7 @@
 #include "platform/IHelpViewer.h"
 #include "platform/IInstanceLock.h"
 #include "platform/IMessageBoxes.h"
+#include "platform/ISoundPlayer.h"
 #include "platform/IWindowManager.h"
 #include "shell/FrmDialog.h"
 
@@ -27,6 +28,9 @@ class WakeScheduler;
 namespace horlane::skin {
 class SkinController;
 } // namespace horlane::skin
+namespace horlane::alarm {
+class AlarmController;
+}
 
 namespace horlane::shell {
 class FrmMain;
@@ -45,6 +49,7 @@ struct Services {
     platform::IFileChooser *files = nullptr;
     platform::IClockChanges *clockChanges = nullptr; // unset: the clock is looked at every few s
     platform::IWindowManager *windowManager = nullptr;
+    platform::ISoundPlayer *sound = nullptr;
     QString appDirectory;          // ends in a separator
     QString dataDirectory;         // the help page and default sound; ends in a separator
     QString settingsPath;          // Horlane.ini
@@ -77,6 +82,7 @@ public:
     shell::FrmOption *frmOption() const { return m_option.get(); }
     shell::FrmDialog *frmDialog() const { return m_dialog.data(); }
     shell::TrayAdapter *tray() const { return m_tray.get(); }
+    alarm::AlarmController *alarms() const { return m_alarms.get(); }
     bool settingsLoaded() const { return m_settingsLoaded; }
     const QString &showSeconds() const { return m_showSeconds; }
     skin::SkinController *skins() const { return m_skins.get(); }
@@ -105,6 +111,7 @@ private:
     platform::WakeScheduler *m_wake = nullptr; // times tmrDateTime to the next change
     std::optional<clock::TickInput> m_shown;   // what the clock lines were last made from
     std::unique_ptr<skin::SkinController> m_skins;
+    std::unique_ptr<alarm::AlarmController> m_alarms;
 
     bool m_settingsLoaded = true;
     bool m_exiting = false;

@@ -29,6 +29,17 @@ QString DataDirectory() {
     return DataDirectory(AppDirectory());
 }
 
+QString soundModulePath(const QString &appDirectory) {
+    const QString beside = appDirectory + QLatin1String("horlane-sound");
+    if (QFileInfo::exists(beside + QLatin1String(".so")))
+        return beside;
+    const QString installed =
+        QDir::cleanPath(appDirectory + QLatin1String("../libexec/horlane/horlane-sound"));
+    if (QFileInfo::exists(installed + QLatin1String(".so")))
+        return installed;
+    return beside;
+}
+
 QString findFileIgnoringCase(const QString &dir, const QString &name) {
     QDir d(dir);
     const QString exact = d.filePath(name);

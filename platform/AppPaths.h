@@ -12,6 +12,10 @@ QString AppDirectory();
 QString DataDirectory(const QString &appDirectory);
 QString DataDirectory();
 
+// The sound player module, without its suffix: beside the program in a build tree,
+// <prefix>/libexec/horlane/ when installed.
+QString soundModulePath(const QString &appDirectory);
+
 // Where Horlane.ini lives: beside a program that runs in place when that file (in any letter
 // case) or its folder is writable, else in the user's configuration folder; always there for
 // an installed program (its files under ../share/horlane).

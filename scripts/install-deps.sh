@@ -5,6 +5,7 @@ set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev qt6-image-formats-plugins
+  qt6-multimedia-dev
   libgl-dev libxkbcommon-dev
   fonts-ipafont-gothic
   xvfb xauth x11-utils x11-apps xdotool trayer imagemagick
@@ -16,6 +17,7 @@ PKGS=(
   openbox kwin-x11 kwin-style-breeze
   dbus python3-dbus python3-gi
   weston qt6-wayland libweston-10-dev
+  pulseaudio pulseaudio-utils dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 
 SUDO=""

@@ -16,6 +16,22 @@ constexpr char16_t kSeeHelp[] = u"詳しい使い方はヘルプを参照して�
 constexpr char16_t kReadHelp[] = u"すぐにヘルプファイルを読む";
 constexpr char16_t kAuthorship[] = u"Horlane — 作者: Horlane 開発チーム";
 
+// A picture of the program's resources drawn for this density: double-density screens get
+// the drawing made at twice the size, so the banner's lettering and the icon stay sharp.
+QPixmap forDensity(const QString &ordinary, const QString &dense, qreal devicePixelRatio) {
+    const bool twice = devicePixelRatio > 1.0;
+    QPixmap p(twice ? dense : ordinary);
+    p.setDevicePixelRatio(twice ? 2.0 : 1.0);
+    return p;
+}
+
+QLabel *makeLabel(QWidget *parent, const char *name, const char16_t *caption) {
+    auto *l = make<QLabel>(parent, name);
+    l->setText(QString::fromUtf16(caption));
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return l;
+}
+
 } // namespace
 
 FrmDialog::FrmDialog(QWidget *parent)
@@ -28,7 +44,9 @@ FrmDialog::FrmDialog(QWidget *parent)
     move(platform::twipsToPixels(5250), platform::twipsToPixels(4035));
 
     Image2 = make<QLabel>(this, "Image2");
-    Image2->setPixmap(QPixmap(QStringLiteral(":/horlane/banner.jpg")));
+    Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image2->setPixmap(forDensity(QStringLiteral(":/horlane/banner.jpg"),
+                                 QStringLiteral(":/horlane/banner@2x.jpg"), devicePixelRatioF()));
     placeTwips(Image2, 0, 0, 1110, 3375);
 
     Frame1 = make<QFrame>(this, "Frame1");
@@ -39,19 +57,19 @@ FrmDialog::FrmDialog(QWidget *parent)
     Frame1->setPalette(p);
 
     Image1 = make<QLabel>(Frame1, "Image1");
-    Image1->setPixmap(programIcon().pixmap(32, 32));
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->setPixmap(forDensity(QStringLiteral(":/horlane/icons/horlane-32.png"),
+                                 QStringLiteral(":/horlane/icons/horlane-64.png"),
+                                 devicePixelRatioF()));
     Image1->setToolTip(QString::fromUtf16(kAuthorship));
     placeTwips(Image1, 360, 360, 480, 480);
 
-    Label1 = make<QLabel>(Frame1, "Label1");
-    Label1->setText(QString::fromUtf16(kTitle));
+    Label1 = makeLabel(Frame1, "Label1", kTitle);
     placeTwips(Label1, 1080, 600, 975, 255);
-    Label2 = make<QLabel>(Frame1, "Label2");
-    Label2->setText(QString::fromUtf16(kThanks));
+    Label2 = makeLabel(Frame1, "Label2", kThanks);
     Label2->setWordWrap(true);
     placeTwips(Label2, 360, 960, 3255, 495);
-    Label3 = make<QLabel>(Frame1, "Label3");
-    Label3->setText(QString::fromUtf16(kSeeHelp));
+    Label3 = makeLabel(Frame1, "Label3", kSeeHelp);
     placeTwips(Label3, 360, 1440, 3375, 255);
     chkHelp = make<QCheckBox>(Frame1, "chkHelp");
     chkHelp->setText(QString::fromUtf16(kReadHelp));

@@ -1,6 +1,7 @@
 #include "FrmOption.h"
 
 #include "Layout.h"
+#include "TabPage.h"
 
 #include <QHeaderView>
 #include <QTabBar>
@@ -28,22 +29,80 @@ constexpr char16_t kFrameAlarm[] = u"アラームの設定";
 constexpr char16_t kAlarmTimeColumn[] = u"アラーム時間";
 constexpr char16_t kAlarmMessageColumn[] = u"ひとことメッセージ";
 constexpr char16_t kAlarmListTip[] = u"アラームは５つまで設定できます　";
+constexpr char16_t kYearLabel[] = u"   年号";
+constexpr char16_t kMonthDateLabel[] = u"    月   /   日";
+constexpr char16_t kHourMinuteLabel[] = u"    時   :　　分";
+constexpr char16_t kAlarmApply[] = u"適用(&S)";
+constexpr char16_t kAlarmClear[] = u"クリア(&C)";
+constexpr char16_t kMessageLabel[] = u"・ひとことメッセージ";
+constexpr char16_t kAlarmDelete[] = u"削除(&D)";
+constexpr char16_t kSoundBrowse[] = u"...";
+constexpr char16_t kSoundTest[] = u"テスト";
+constexpr char16_t kSoundRestore[] = u"元に戻す";
 constexpr char16_t kFrameSound[] = u"アラーム音設定";
 constexpr char16_t kFrameWorld[] = u"国設定";
 constexpr char16_t kDls[] = u"夏時間 （手動での切り替えが必要です）";
 constexpr char16_t kWorldNote[] = u"・上記の機能は仮対応。正式対応は次期バージョンから。";
 
-// Tab pages start below the tab row; the design places their frames from the control's top.
-constexpr int kTabRowTwips = 360;
+// What screen readers call the controls that have no caption of their own: the words of the
+// label above them, or of their frame.
+constexpr char16_t kYearName[] = u"年号";
+constexpr char16_t kMonthName[] = u"月";
+constexpr char16_t kDateName[] = u"日";
+constexpr char16_t kHourName[] = u"時";
+constexpr char16_t kMinuteName[] = u"分";
+constexpr char16_t kMessageName[] = u"ひとことメッセージ";
+constexpr char16_t kAlarmListName[] = u"アラーム一覧";
+constexpr char16_t kSkinListName[] = u"スキン";
+constexpr char16_t kSoundPathName[] = u"アラーム音";
+constexpr char16_t kSoundBrowseName[] = u"参照";
 
-QWidget *addPage(QTabWidget *tabs, const char16_t *caption) {
-    auto *page = new QWidget;
-    tabs->addTab(page, QString::fromUtf16(caption));
-    return page;
+// As many entries as a drop-down list shows before it scrolls.
+constexpr int kDropDownRows = 8;
+
+QLabel *makeLabel(QWidget *parent, const char *name, const char16_t *caption) {
+    auto *l = make<QLabel>(parent, name);
+    l->setText(QString::fromUtf16(caption));
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTextColour(l, kTextGrey);
+    return l;
 }
 
-void placeOnPage(QWidget *w, int left, int top, int width, int height) {
-    placeTwips(w, left, top - kTabRowTwips, width, height);
+QComboBox *makeDropDown(QWidget *parent, const char *name) {
+    auto *c = make<QComboBox>(parent, name);
+    // A short list that opens under the box, not one over it as tall as the screen.
+    c->setMaxVisibleItems(kDropDownRows);
+    c->setStyleSheet(QStringLiteral("combobox-popup: 0;"));
+    return c;
+}
+
+QPushButton *makeButton(QWidget *parent, const char *name, const char16_t *caption) {
+    auto *b = make<QPushButton>(parent, name);
+    b->setText(QString::fromUtf16(caption));
+    return b;
+}
+
+// A right-aligned date or time field on the alarm tab's first row.
+QLineEdit *makeNumberField(QWidget *parent, const char *name, const char *text, int maxLength,
+                           int left, int width) {
+    auto *e = make<QLineEdit>(parent, name);
+    e->setText(QLatin1String(text));
+    e->setMaxLength(maxLength);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    placeTwips(e, left, 600, width, 270);
+    return e;
+}
+
+// The arrows beside a field carry the field's name.
+Spinner *makeSpinner(QWidget *parent, const char *name, int lower, int upper, int left,
+                     QLineEdit *field, const char16_t *fieldName) {
+    auto *s = make<Spinner>(parent, name);
+    s->setBounds(lower, upper);
+    s->setFieldValue(lower);
+    placeTwips(s, left, 600, 255, 270);
+    field->setAccessibleName(QString::fromUtf16(fieldName));
+    s->setAccessibleName(QString::fromUtf16(fieldName));
+    return s;
 }
 } // namespace
 
@@ -57,10 +116,10 @@ FrmOption::FrmOption(QWidget *parent)
 
     SSTab1 = make<QTabWidget>(this, "SSTab1");
     placeTwips(SSTab1, 0, 0, 4935, 4215);
-    QWidget *basic = addPage(SSTab1, kTabBasic);
-    QWidget *alarm = addPage(SSTab1, kTabAlarm);
-    QWidget *sound = addPage(SSTab1, kTabSound);
-    QWidget *world = addPage(SSTab1, kTabWorld);
+    auto *basic = new TabPage(SSTab1, QString::fromUtf16(kTabBasic));
+    auto *alarm = new TabPage(SSTab1, QString::fromUtf16(kTabAlarm));
+    auto *sound = new TabPage(SSTab1, QString::fromUtf16(kTabSound));
+    auto *world = new TabPage(SSTab1, QString::fromUtf16(kTabWorld));
     SSTab1->setCurrentIndex(3);
     // Four tabs share the row, as the design has them; no scroll arrows.
     SSTab1->setUsesScrollButtons(false);
@@ -74,7 +133,7 @@ FrmOption::FrmOption(QWidget *parent)
     // Tab 0
     Frame1 = make<QGroupBox>(basic, "Frame1");
     Frame1->setTitle(QString::fromUtf16(kFrameBasic));
-    placeOnPage(Frame1, 120, 480, 4695, 1215);
+    basic->place(Frame1, 120, 480, 4695, 1215);
     chkTopMost = make<QCheckBox>(Frame1, "chkTopMost");
     chkTopMost->setText(QString::fromUtf16(kTopMost));
     placeTwips(chkTopMost, 120, 360, 1935, 255);
@@ -88,10 +147,11 @@ FrmOption::FrmOption(QWidget *parent)
     fraUI = make<QGroupBox>(basic, "fraUI");
     fraUI->setTitle(QString::fromUtf16(kFrameUI));
     fraUI->setToolTip(QString::fromUtf16(kFrameUITip));
-    placeOnPage(fraUI, 120, 1920, 4695, 2175);
+    basic->place(fraUI, 120, 1920, 4695, 2175);
     Label2 = make<QLabel>(fraUI, "Label2");
     Label2->setText(QString::fromUtf16(kSkinNote));
     Label2->setWordWrap(true);
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     placeTwips(Label2, 120, 360, 4335, 375);
     setTextColour(Label2, kTextGrey);
     cmdSkinWizard = make<QPushButton>(fraUI, "cmdSkinWizard");
@@ -100,39 +160,88 @@ FrmOption::FrmOption(QWidget *parent)
     cmdDefaultSkin = make<QPushButton>(fraUI, "cmdDefaultSkin");
     cmdDefaultSkin->setText(QString::fromUtf16(kNoSkin));
     placeTwips(cmdDefaultSkin, 2520, 960, 1935, 375);
-    cboUI = make<QComboBox>(fraUI, "cboUI");
+    cboUI = makeDropDown(fraUI, "cboUI");
+    cboUI->setAccessibleName(QString::fromUtf16(kSkinListName));
     placeTwips(cboUI, 120, 1560, 4335, 300);
 
     // Tab 1
     Frame2 = make<QGroupBox>(alarm, "Frame2");
     Frame2->setTitle(QString::fromUtf16(kFrameAlarm));
     Frame2->setToolTip(QString::fromUtf16(kFrameAlarm));
-    placeOnPage(Frame2, 120, 480, 4695, 3615);
+    alarm->place(Frame2, 120, 480, 4695, 3615);
+    lblYear = makeLabel(Frame2, "lblYear", kYearLabel);
+    placeTwips(lblYear, 120, 360, 615, 255);
+    lblMonthDate = makeLabel(Frame2, "lblMonthDate", kMonthDateLabel);
+    placeTwips(lblMonthDate, 840, 360, 1215, 255);
+    lblHourMinute = makeLabel(Frame2, "lblHourMinute", kHourMinuteLabel);
+    placeTwips(lblHourMinute, 2040, 360, 1215, 255);
+    txtYear = makeNumberField(Frame2, "txtYear", "2000", 4, 120, 615);
+    vsbYear = makeSpinner(Frame2, "vsbYear", 2000, 2100, 720, txtYear, kYearName);
+    txtMonth = makeNumberField(Frame2, "txtMonth", "1", 2, 960, 375);
+    vsbMonth = makeSpinner(Frame2, "vsbMonth", 1, 12, 1320, txtMonth, kMonthName);
+    txtDate = makeNumberField(Frame2, "txtDate", "1", 2, 1560, 375);
+    vsbDate = makeSpinner(Frame2, "vsbDate", 1, 31, 1920, txtDate, kDateName);
+    txtHour = makeNumberField(Frame2, "txtHour", "0", 2, 2160, 375);
+    vsbHour = makeSpinner(Frame2, "vsbHour", 0, 23, 2520, txtHour, kHourName);
+    txtMinute = makeNumberField(Frame2, "txtMinute", "0", 2, 2760, 375);
+    vsbMinute = makeSpinner(Frame2, "vsbMinute", 0, 59, 3120, txtMinute, kMinuteName);
+    cmdAlarmOk = makeButton(Frame2, "cmdAlarmOk", kAlarmApply);
+    placeTwips(cmdAlarmOk, 3720, 240, 855, 375);
+    cmdClear = makeButton(Frame2, "cmdClear", kAlarmClear);
+    placeTwips(cmdClear, 3720, 720, 855, 375);
+    lblMesage = makeLabel(Frame2, "lblMesage", kMessageLabel);
+    placeTwips(lblMesage, 120, 960, 1575, 195);
+    txtMessage = make<QLineEdit>(Frame2, "txtMessage");
+    placeTwips(txtMessage, 120, 1200, 4455, 270);
+    lblMesage->setBuddy(txtMessage);
+    txtMessage->setAccessibleName(QString::fromUtf16(kMessageName));
+    Line1 = make<QFrame>(Frame2, "Line1");
+    Line1->setFrameShape(QFrame::HLine);
+    Line1->setFrameShadow(QFrame::Sunken);
+    placeTwips(Line1, 120, 1545, 4440, 30);
     lswAlarm = make<QTreeWidget>(Frame2, "lswAlarm");
     lswAlarm->setColumnCount(2);
     lswAlarm->setHeaderLabels(
         {QString::fromUtf16(kAlarmTimeColumn), QString::fromUtf16(kAlarmMessageColumn)});
     lswAlarm->setRootIsDecorated(false);
     lswAlarm->setToolTip(QString::fromUtf16(kAlarmListTip));
+    lswAlarm->setAccessibleName(QString::fromUtf16(kAlarmListName));
+    // The whole time text stays readable.
+    lswAlarm->setColumnWidth(
+        0, lswAlarm->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00 00:00")) + 16);
     placeTwips(lswAlarm, 120, 1680, 4455, 1335);
+    cmdDel = makeButton(Frame2, "cmdDel", kAlarmDelete);
+    placeTwips(cmdDel, 3720, 3120, 855, 375);
     tmrAlarm = new QTimer(this);
     tmrAlarm->setObjectName(QStringLiteral("tmrAlarm"));
     tmrAlarm->setInterval(500);
 
     // Tab 2
+    soundPage = sound;
     fraSound = make<QGroupBox>(sound, "fraSound");
     fraSound->setTitle(QString::fromUtf16(kFrameSound));
-    placeOnPage(fraSound, 120, 480, 4695, 1215);
-    // The sound controls lie on the tab itself, over the frame.
-    txtSound = make<QLineEdit>(sound, "txtSound");
+    sound->place(fraSound, 120, 480, 4695, 1215);
+    // Placed within the frame, as on the alarm tab: the device line under its caption.
+    lblSoundChk = makeLabel(fraSound, "lblSoundChk", u"");
+    placeTwips(lblSoundChk, 120, 310, 3375, 255);
+    txtSound = make<QLineEdit>(fraSound, "txtSound");
     txtSound->setText(QString::fromUtf16(kDefaultSoundPath));
-    placeOnPage(txtSound, 120, 720, 2175, 270);
+    placeTwips(txtSound, 120, 720, 2175, 270);
+    txtSound->setAccessibleName(QString::fromUtf16(kSoundPathName));
+    cmdSoundChange = makeButton(fraSound, "cmdSoundChange", kSoundBrowse);
+    placeTwips(cmdSoundChange, 2280, 720, 255, 255);
+    cmdSoundChange->setAccessibleName(QString::fromUtf16(kSoundBrowseName));
+    cmdSoundTest = makeButton(fraSound, "cmdSoundTest", kSoundTest);
+    placeTwips(cmdSoundTest, 2640, 600, 855, 375);
+    cmdSoundChangeNormal = makeButton(fraSound, "cmdSoundChangeNormal", kSoundRestore);
+    placeTwips(cmdSoundChangeNormal, 3600, 600, 975, 375);
 
     // Tab 3
     fraInternational = make<QGroupBox>(world, "fraInternational");
     fraInternational->setTitle(QString::fromUtf16(kFrameWorld));
-    placeOnPage(fraInternational, 120, 360, 4695, 3735);
-    cboInternational = make<QComboBox>(fraInternational, "cboInternational");
+    world->place(fraInternational, 120, 360, 4695, 3735);
+    cboInternational = makeDropDown(fraInternational, "cboInternational");
+    cboInternational->setAccessibleName(QString::fromUtf16(kFrameWorld));
     placeTwips(cboInternational, 120, 480, 4455, 300);
     chkDLS = make<QCheckBox>(fraInternational, "chkDLS");
     chkDLS->setText(QString::fromUtf16(kDls));
@@ -140,6 +249,7 @@ FrmOption::FrmOption(QWidget *parent)
     Label1_1 = make<QLabel>(fraInternational, "Label1(1)");
     Label1_1->setText(QString::fromUtf16(kWorldNote));
     Label1_1->setWordWrap(true);
+    Label1_1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     placeTwips(Label1_1, 120, 1320, 4455, 495);
     setTextColour(Label1_1, kNoteGrey);
     lblAddHour = make<QLabel>(fraInternational, "lblAddHour");

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWidget>
+
+#include "Spinner.h"
 
 namespace horlane::shell {
 
@@ -38,12 +41,36 @@ public:
 
     // Tab "アラーム設定"
     QGroupBox *Frame2;
+    QLabel *lblYear;
+    QLabel *lblMonthDate;
+    QLabel *lblHourMinute;
+    QLineEdit *txtYear;
+    Spinner *vsbYear;
+    QLineEdit *txtMonth;
+    Spinner *vsbMonth;
+    QLineEdit *txtDate;
+    Spinner *vsbDate;
+    QLineEdit *txtHour;
+    Spinner *vsbHour;
+    QLineEdit *txtMinute;
+    Spinner *vsbMinute;
+    QPushButton *cmdAlarmOk;
+    QPushButton *cmdClear;
+    QLabel *lblMesage;
+    QLineEdit *txtMessage;
+    QFrame *Line1;
     QTreeWidget *lswAlarm;
+    QPushButton *cmdDel;
     QTimer *tmrAlarm;
 
     // Tab "サウンド設定"
+    QWidget *soundPage; // shown when the tab is chosen
     QGroupBox *fraSound;
+    QLabel *lblSoundChk;
     QLineEdit *txtSound;
+    QPushButton *cmdSoundChange;
+    QPushButton *cmdSoundTest;
+    QPushButton *cmdSoundChangeNormal;
 
     // Tab "地域時計"
     QGroupBox *fraInternational;

@@ -26,8 +26,10 @@ constexpr char16_t kAddText[] =
 constexpr char16_t kNameLabel[] = u"スキンの名前(&N):";
 constexpr char16_t kWhereLabel[] = u"スキンが保存してある場所(&M):";
 constexpr char16_t kBrowse[] = u"...";
+constexpr char16_t kBrowseName[] = u"参照"; // what screen readers call "..."
 constexpr char16_t kDeleteTitle[] = u"スキンの削除";
 constexpr char16_t kRegistered[] = u"登録されているスキン一覧:";
+constexpr char16_t kRegisteredName[] = u"登録されているスキン一覧";
 constexpr char16_t kDeleteText[] =
     u"削除したいスキンを選択して、[削除] ボタンをクリックしてください。";
 constexpr char16_t kDelete[] = u"削除";
@@ -151,6 +153,7 @@ FrmSkin1::FrmSkin1(QWidget *parent)
     placeTwips(txtSkinWhere, 360, 2760, 2895, 270);
     Label4_0->setBuddy(txtSkinWhere);
     cmdSkinWhere = makeButton(fraSkin2_0, "cmdSkinWhere", kBrowse, 3240, 2760, 255, 255);
+    cmdSkinWhere->setAccessibleName(text(kBrowseName));
     fraSkin2_0->hide();
 
     // Delete page
@@ -165,6 +168,8 @@ FrmSkin1::FrmSkin1(QWidget *parent)
     lstSkin->setSelectionMode(QAbstractItemView::SingleSelection);
     lstSkin->setSortingEnabled(false);
     placeTwips(lstSkin, 360, 1560, 3015, 1680);
+    // List views take no name from a buddy label.
+    lstSkin->setAccessibleName(text(kRegisteredName));
     Label4_1 = makeLabel(fraSkin2_1, "Label4(1)", kDeleteText, 3600, 1800, 2895, 495);
     cmdDelete = makeButton(fraSkin2_1, "cmdDelete", kDelete, 5400, 2400, 975, 375);
     fraSkin2_1->hide();

@@ -78,6 +78,7 @@ private slots:
     void restoring_failingStepShowsWelcomeAndGoesOn();
     void restoring_alarmCountOutsideRangeRestoresNone_data();
     void restoring_alarmCountOutsideRangeRestoresNone();
+    void restoredAlarms_fireAtTheirMinuteWithoutApply();
     void secondCopy_isRefusedWithoutSaving();
     void exitWithWelcomeOpen_savesAndEnds();
     void secondsSwitch_changesBothLines();
@@ -263,6 +264,23 @@ void TestStartup::restoring_alarmCountOutsideRangeRestoresNone() {
     QCOMPARE(f.option()->lswAlarm->topLevelItemCount(), 0);
     QVERIFY(!f.option()->tmrAlarm->isActive());
     QVERIFY(f.app->settingsLoaded());
+}
+
+void TestStartup::restoredAlarms_fireAtTheirMinuteWithoutApply() {
+    Fixture f;
+    f.writeIni(restoringFile());
+    f.start();
+    // 09:10 local, the first saved alarm's minute; the watcher's own timer finds it.
+    f.clock.setUtc(utc(2000, 6, 1, 0, 10, 0));
+    QTRY_COMPARE(f.boxes.shown.size(), 1);
+    QCOMPARE(f.boxes.shown[0].text, QString::fromUtf16(u"【2000/6/1 9:10】\r\n\r\none"));
+    QCOMPARE(f.boxes.shown[0].title, QString::fromUtf16(u"ひとことメッセージ"));
+    QCOMPARE(f.sound.played, QStringList{"/usr/share/sounds/bell.wav"});
+    QCOMPARE(f.option()->lswAlarm->topLevelItemCount(), 2);
+    // Starting never asked for a sound device: that waits for the sound tab.
+    QCOMPARE(f.sound.deviceChecks, 0);
+    f.main()->mnuExitItem->trigger();
+    QVERIFY(f.readIni().contains("AlarmNum=2\r\nAlarmTime1=2000/6/2 9:10\r\n"));
 }
 
 void TestStartup::secondCopy_isRefusedWithoutSaving() {

@@ -110,11 +110,16 @@ start_tray() {
   wait_for 10 "the notification area" xdotool search --onlyvisible --classname '^panel$'
 }
 
-# install_app DIR: a private copy of the program with its help file.
+# install_app DIR: a private copy of the program with its help file, and the sound module
+# and chime the build put beside it.
 install_app() {
+  local f
   mkdir -p "$1"
   cp "$HORLANE_BIN" "$1/horlane"
   cp "$HORLANE_HTML" "$1/horlane.html"
+  for f in horlane-sound.so horlane-chime.wav; do
+    if [[ -e $(dirname "$HORLANE_BIN")/$f ]]; then cp "$(dirname "$HORLANE_BIN")/$f" "$1/"; fi
+  done
 }
 
 # start_app DIR NAME [PROGRAM]: starts DIR/PROGRAM (horlane); its pid in APP_PID, its

@@ -119,7 +119,12 @@ menu_shown() {
   differs "$WORK/a.png" "$WORK/b.png"
 }
 wait_for 10 "the clock's menu" menu_shown
-key $KEY_X
+# A loaded machine can map the menu before it takes keys; press again while it still shows.
+for _ in 1 2 3; do
+  key $KEY_X
+  _ended "$pid" 60 && break
+  menu_shown || break
+done
 wait_exit "$pid" 10
 ((EXIT_CODE == 0)) || fail "the exit item ended the program with code $EXIT_CODE"
 cmp -s "$WORK/expected.ini" "$app/Horlane.ini" ||

@@ -44,6 +44,9 @@ is_mapped "$clock" || fail "the window manager hid the clock while another progr
 lacks_state "$clock" _NET_WM_STATE_HIDDEN || fail "the clock is hidden while another program is active"
 screenshot other-above
 
+# allows WIN ACTION: the window manager offers _NET_WM_ACTION_<ACTION> on WIN.
+allows() { xprop -id "$1" _NET_WM_ALLOWED_ACTIONS | grep -Eq "[ =,]_NET_WM_ACTION_$2(,|$)"; }
+
 # The options window: off the task bar too.
 open_options() {
   menu_choose "$pid" "$clock" o
@@ -51,6 +54,18 @@ open_options() {
   options=$(dialogs "$pid" "各種設定")
   has_state "$options" _NET_WM_STATE_SKIP_TASKBAR || fail "the options window is in the task bar"
   has_state "$options" _NET_WM_STATE_SKIP_PAGER || fail "the options window is in the pager"
+  # A fixed dialog: never maximised or resized; KWin also drops the close box as asked.
+  # Openbox keeps close and minimise on every normal window whatever it asks, and KWin keeps
+  # minimise: no hint takes them away, so they are not checked (a minimised window comes
+  # back through the menu).
+  wait_for 10 "the options window's allowed actions" allows "$options" MOVE
+  local action refused=(MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE)
+  [[ $wm == kwin ]] && refused+=(CLOSE)
+  for action in "${refused[@]}"; do
+    ! allows "$options" "$action" ||
+      fail "the window manager offers $action on the options window:" \
+        "$(xprop -id "$options" _NET_WM_ALLOWED_ACTIONS _MOTIF_WM_HINTS)"
+  done
 }
 # click_at WIN X Y: a left click at X,Y inside WIN.
 click_at() {

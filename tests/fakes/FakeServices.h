@@ -6,6 +6,7 @@
 #include "FakeHelpViewer.h"
 #include "FakeInstanceLock.h"
 #include "FakeMessageBoxes.h"
+#include "FakeSoundPlayer.h"
 #include "FakeWindowManager.h"
 
 #include "core/ClockApp.h"
@@ -24,6 +25,7 @@ struct FakeServices {
     FakeInstanceLock lock;
     FakeFileChooser files;
     FakeWindowManager windowManager;
+    FakeSoundPlayer sound;
     int quits = 0;
 
     explicit FakeServices(std::chrono::sys_seconds utc) : clock(utc) {}
@@ -39,6 +41,7 @@ struct FakeServices {
         s.files = &files;
         s.clockChanges = &clockChanges;
         s.windowManager = &windowManager;
+        s.sound = &sound;
         s.appDirectory = dir.path() + "/";
         s.dataDirectory = s.appDirectory;
         s.settingsPath = iniPath();

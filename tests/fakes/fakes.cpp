@@ -6,3 +6,4 @@
 #include "FakeInstanceLock.h"
 #include "FakeMessageBoxes.h"
 #include "FakeWindowManager.h"
+#include "FakeSoundPlayer.h"

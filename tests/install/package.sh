@@ -50,6 +50,7 @@ installed_files() {
 }
 expected=(
   usr/bin/horlane
+  usr/libexec/horlane/horlane-sound.so
   "usr/share/applications/$desktop"
   "usr/share/metainfo/$app_id.metainfo.xml"
   usr/share/icons/hicolor/scalable/apps/horlane.svg

@@ -205,6 +205,15 @@ void TestPlatformServices::dataFilesBesideOrInstalled() {
     QVERIFY(help.open(QIODevice::WriteOnly));
     QCOMPARE(DataDirectory(root.filePath("build/")), root.filePath("build/"));
     QCOMPARE(DataDirectory(root.filePath("prefix/bin/")), root.filePath("prefix/share/horlane/"));
+
+    QVERIFY(QDir().mkpath(root.filePath("prefix/libexec/horlane")));
+    for (const char *module : {"build/horlane-sound.so", "prefix/libexec/horlane/horlane-sound.so"}) {
+        QFile f(root.filePath(module));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(soundModulePath(root.filePath("build/")), root.filePath("build/horlane-sound"));
+    QCOMPARE(soundModulePath(root.filePath("prefix/bin/")),
+             root.filePath("prefix/libexec/horlane/horlane-sound"));
 }
 
 // A stand-in xdg-open on PATH that notes its arguments, takes a moment, and ends with the

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/IClock.h"
+#include "platform/IFileChooser.h"
+#include "platform/IMessageBoxes.h"
+#include "platform/ISoundPlayer.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace horlane::shell {
+class FrmOption;
+}
+
+namespace horlane::alarm {
+
+class AlarmEditor;
+class AlarmList;
+class AlarmWatcher;
+class SoundTab;
+
+struct AlarmServices {
+    platform::IClock *clock = nullptr;
+    platform::IMessageBoxes *boxes = nullptr;
+    platform::ISoundPlayer *sound = nullptr;
+    platform::IFileChooser *files = nullptr;
+};
+
+// The options window's alarm and sound tabs and the watcher, wired to their controls. Its
+// construction is the window's load step for them: the fields show the present moment.
+class AlarmController : public QObject {
+    Q_OBJECT
+public:
+    AlarmController(shell::FrmOption *form, AlarmServices services, QObject *parent = nullptr);
+    ~AlarmController() override;
+
+    // Puts back the saved entries and switches the watcher on when there were any.
+    void restore(const QList<std::pair<QString, QString>> &timeAndMessage);
+
+    AlarmList *list() const { return m_list.get(); }
+    AlarmEditor *editor() const { return m_editor; }
+    AlarmWatcher *watcher() const { return m_watcher; }
+    SoundTab *soundTab() const { return m_sound; }
+
+private:
+    std::unique_ptr<AlarmList> m_list;
+    AlarmWatcher *m_watcher;
+    AlarmEditor *m_editor;
+    SoundTab *m_sound;
+};
+
+} // namespace horlane::alarm

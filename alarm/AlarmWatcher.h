@@ -1,0 +1,48 @@
+#pragma once
+
+#include "AlarmWatch.h"
+
+#include "platform/IClock.h"
+#include "platform/IMessageBoxes.h"
+#include "platform/ISoundPlayer.h"
+
+#include <QObject>
+
+class QLineEdit;
+class QTimer;
+
+namespace horlane::alarm {
+
+class AlarmList;
+
+// Fires the alarms: on each tick of its timer it finds the entry that is due, plays the sound,
+// shows the box and removes the entry once the box is closed.
+class AlarmWatcher : public QObject {
+    Q_OBJECT
+public:
+    AlarmWatcher(QTimer *timer, AlarmList *list, QLineEdit *soundPath, platform::IClock *clock,
+                 platform::IMessageBoxes *boxes, platform::ISoundPlayer *sound,
+                 QObject *parent = nullptr);
+
+    // Starts the ticks unless they run. Entries already past at this moment never fire.
+    void switchOn();
+    void switchOff();
+    bool isOn() const;
+
+    // One look at the list; fires at most one entry.
+    void tick();
+
+private:
+    Minute presentMinute() const;
+
+    QTimer *m_timer;
+    AlarmList *m_list;
+    QLineEdit *m_soundPath;
+    platform::IClock *m_clock;
+    platform::IMessageBoxes *m_boxes;
+    platform::ISoundPlayer *m_sound;
+    bool m_boxOpen = false;
+    Minute m_lastLooked = 0;
+};
+
+} // namespace horlane::alarm

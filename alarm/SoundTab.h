@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/IFileChooser.h"
+#include "platform/IMessageBoxes.h"
+#include "platform/ISoundPlayer.h"
+
+#include <QObject>
+
+namespace horlane::shell {
+class FrmOption;
+}
+
+namespace horlane::alarm {
+
+// The sound tab: the path every alarm plays, its test, browse and restore buttons, and the
+// line telling whether there is a sound device. Ctrl+1 on the restore button shows the credits.
+class SoundTab : public QObject {
+    Q_OBJECT
+public:
+    SoundTab(shell::FrmOption *form, platform::ISoundPlayer *sound, platform::IFileChooser *files,
+             platform::IMessageBoxes *boxes, QObject *parent = nullptr);
+
+    void test();
+    void browse();
+    void restore();
+    // Sets the device line and enables the sound controls when there is a device.
+    void checkDevice();
+    void showCredits();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    shell::FrmOption *m_form;
+    platform::ISoundPlayer *m_sound;
+    platform::IFileChooser *m_files;
+    platform::IMessageBoxes *m_boxes;
+};
+
+} // namespace horlane::alarm

@@ -1,0 +1,203 @@
+#include "AlarmTabFixture.h"
+
+#include <QApplication>
+
+using namespace horlane;
+
+class TestAlarmWatcher : public QObject {
+    Q_OBJECT
+private slots:
+    void firesAtTheFirstTickOfItsMinuteOnly();
+    void sameTimeTwice_secondFiresAfterTheFirstBox();
+    void nothingFiresWhileABoxIsOpen();
+    void firedEntryIsRemovedWhateverDeleteDidMeanwhile();
+    void deleteWaitingWhileAnEntryFires_removesWhatWasSelected();
+    void missedMinutes_fireLate_data();
+    void missedMinutes_fireLate();
+    void pastWhenApplied_neverFires();
+    void clockSetBack_firesNothingTwice();
+    void lastEntryFired_watcherStaysOnUntilDeleteFindsNothing();
+};
+
+void TestAlarmWatcher::firesAtTheFirstTickOfItsMinuteOnly() {
+    AlarmTabFixture f;
+    f.form.txtSound->setText("/sounds/bell.wav");
+    f.applyAlarm({"2000", "6", "1", "9", "06"}, QString::fromUtf16(u"会議です"));
+    f.tickAt(9, 5, 3);
+    f.tickAt(9, 5, 59);
+    QVERIFY(f.boxes.shown.isEmpty());
+    QVERIFY(f.sound.played.isEmpty());
+
+    f.boxes.onShow = [&] {
+        // The sound was started before the box waits, and the entry is still listed.
+        QCOMPARE(f.sound.played, QStringList{"/sounds/bell.wav"});
+        QCOMPARE(f.list().count(), 1);
+    };
+    f.tickAt(9, 6, 0);
+    QCOMPARE(f.boxes.shown.size(), 1);
+    QCOMPARE(f.boxes.shown[0].text, QString::fromUtf16(u"【2000/6/1 9:6】\r\n\r\n会議です"));
+    QCOMPARE(f.boxes.shown[0].title, QString::fromUtf16(u"ひとことメッセージ"));
+    QCOMPARE(f.boxes.shown[0].icon, platform::BoxIcon::None);
+    QCOMPARE(f.boxes.shown[0].buttons, platform::BoxButtons::Ok);
+    QCOMPARE(f.list().count(), 0);
+
+    f.tickAt(9, 6, 0);
+    f.tickAt(9, 7, 0);
+    QCOMPARE(f.boxes.shown.size(), 1);
+    QCOMPARE(f.sound.played.size(), 1);
+}
+
+void TestAlarmWatcher::sameTimeTwice_secondFiresAfterTheFirstBox() {
+    AlarmTabFixture f;
+    f.applyAlarm({"2000", "6", "1", "9", "6"}, "one");
+    f.applyAlarm({"2000", "6", "1", "9", "6"}, "two");
+    f.tickAt(9, 5, 30);
+    // The first box is held open until the minute is over.
+    f.boxes.onShow = [&] {
+        if (f.boxes.shown.size() == 1)
+            f.setLocal(2000, 6, 1, 9, 8, 10);
+    };
+    f.tickAt(9, 6, 0);
+    QCOMPARE(f.boxes.shown.size(), 1);
+    QCOMPARE(f.rows(), QStringList{"2000/6/1 9:6 two"});
+    f.alarms.watcher()->tick();
+    QCOMPARE(f.boxes.shown.size(), 2);
+    QVERIFY(f.boxes.shown[1].text.endsWith("two"));
+    QVERIFY(f.boxes.shown[1].text.startsWith(QString::fromUtf16(u"【2000/6/1 9:6】")));
+    QCOMPARE(f.list().count(), 0);
+}
+
+void TestAlarmWatcher::nothingFiresWhileABoxIsOpen() {
+    AlarmTabFixture f;
+    f.applyAlarm({"2000", "6", "1", "9", "6"}, "one");
+    f.applyAlarm({"2000", "6", "1", "9", "7"}, "two");
+    int nested = 0;
+    f.boxes.onShow = [&] {
+        // Ticks come on while the box waits, over both entries' minutes.
+        for (int s = 0; s < 200; s += 30) {
+            f.tickAt(9, 6 + s / 60, s % 60);
+            nested = std::max(nested, int(f.boxes.shown.size()));
+        }
+    };
+    f.tickAt(9, 6, 0);
+    QCOMPARE(nested, 1);
+    QCOMPARE(f.rows(), QStringList{"2000/6/1 9:7 two"});
+    f.boxes.onShow = nullptr;
+    f.alarms.watcher()->tick();
+    QCOMPARE(f.boxes.shown.size(), 2);
+    QCOMPARE(f.list().count(), 0);
+}
+
+void TestAlarmWatcher::firedEntryIsRemovedWhateverDeleteDidMeanwhile() {
+    AlarmTabFixture f;
+    f.applyAlarm({"2000", "6", "1", "9", "30"}, "other");
+    f.applyAlarm({"2000", "6", "1", "9", "6"}, "fires");
+    f.applyAlarm({"2000", "6", "1", "9", "40"}, "stays");
+    f.boxes.onShow = [&] {
+        if (f.boxes.shown.size() != 1)
+            return;
+        // While the alarm box waits, the user deletes the entry above it.
+        f.selectRow(0);
+        QTest::mouseClick(f.form.cmdDel, Qt::LeftButton);
+    };
+    f.boxes.answers = {platform::AnswerYes, platform::AnswerOk}; // the question returns first
+    f.tickAt(9, 6, 0);
+    QCOMPARE(f.boxes.shown.size(), 2);
+    QCOMPARE(f.rows(), QStringList{"2000/6/1 9:40 stays"});
+}
+
+void TestAlarmWatcher::deleteWaitingWhileAnEntryFires_removesWhatWasSelected() {
+    AlarmTabFixture f;
+    f.applyAlarm({"2000", "6", "1", "9", "6"}, "fires");
+    f.applyAlarm({"2000", "6", "1", "9", "30"}, "selected");
+    f.applyAlarm({"2000", "6", "1", "9", "40"}, "stays");
+    f.tickAt(9, 5, 59);
+    f.boxes.onShow = [&] {
+        // The question waits; meanwhile the entry above the selected one fires.
+        if (f.boxes.shown.size() == 1)
+            f.tickAt(9, 6, 0);
+    };
+    f.boxes.answers = {platform::AnswerOk, platform::AnswerYes}; // the alarm box returns first
+    f.selectRow(1);
+    QTest::mouseClick(f.form.cmdDel, Qt::LeftButton);
+    QCOMPARE(f.boxes.shown.size(), 2);
+    QVERIFY(f.boxes.shown[1].text.endsWith("fires"));
+    QCOMPARE(f.rows(), QStringList{"2000/6/1 9:40 stays"});
+}
+
+void TestAlarmWatcher::missedMinutes_fireLate_data() {
+    QTest::addColumn<int>("wakeHour");
+    QTest::addColumn<int>("wakeMinute");
+    QTest::newRow("asleep over the minute") << 11 << 0;
+    QTest::newRow("clock jumped a minute forward") << 9 << 7;
+}
+
+void TestAlarmWatcher::missedMinutes_fireLate() {
+    QFETCH(int, wakeHour);
+    QFETCH(int, wakeMinute);
+    AlarmTabFixture f;
+    f.applyAlarm({"2000", "6", "1", "9", "6"}, "one");
+    f.applyAlarm({"2000", "6", "1", "9", "7"}, "two");
+    f.applyAlarm({"2000", "6", "1", "12", "0"}, "later");
+    f.tickAt(9, 5, 59);
+    f.tickAt(wakeHour, wakeMinute, 2);
+    QCOMPARE(f.boxes.shown.size(), 1);
+    QCOMPARE(f.boxes.shown[0].text, QString::fromUtf16(u"【2000/6/1 9:6】\r\n\r\none"));
+    // One box at a time: the next missed one comes with the next tick.
+    f.alarms.watcher()->tick();
+    QCOMPARE(f.boxes.shown.size(), 2);
+    QCOMPARE(f.boxes.shown[1].text, QString::fromUtf16(u"【2000/6/1 9:7】\r\n\r\ntwo"));
+    f.alarms.watcher()->tick();
+    QCOMPARE(f.boxes.shown.size(), 2);
+    QCOMPARE(f.rows(), QStringList{"2000/6/1 12:0 later"});
+}
+
+void TestAlarmWatcher::pastWhenApplied_neverFires() {
+    AlarmTabFixture f;
+    f.applyAlarm({"2000", "6", "1", "9", "7"}, "future");
+    f.tickAt(9, 5, 10);
+    f.applyAlarm({"2000", "6", "1", "9", "4"}, "past");
+    f.list().append("2000/4/31 0:0", "no such day");
+    for (int s = 0; s < 180; s += 30)
+        f.tickAt(9, 5 + s / 60, s % 60);
+    QCOMPARE(f.boxes.shown.size(), 1);
+    QVERIFY(f.boxes.shown[0].text.endsWith("future"));
+    QCOMPARE(f.rows(), QStringList({"2000/6/1 9:4 past", "2000/4/31 0:0 no such day"}));
+}
+
+void TestAlarmWatcher::clockSetBack_firesNothingTwice() {
+    AlarmTabFixture f;
+    f.applyAlarm({"2000", "6", "1", "9", "6"}, "once");
+    f.applyAlarm({"2000", "6", "1", "9", "8"}, "after");
+    f.tickAt(9, 6, 0);
+    f.tickAt(9, 7, 0);
+    QCOMPARE(f.boxes.shown.size(), 1);
+    // Set back by an hour, then forward over the same minutes again.
+    f.tickAt(8, 7, 0);
+    f.tickAt(8, 30, 0);
+    QCOMPARE(f.boxes.shown.size(), 1);
+    f.tickAt(9, 6, 0);
+    QCOMPARE(f.boxes.shown.size(), 1);
+    f.tickAt(9, 8, 0);
+    QCOMPARE(f.boxes.shown.size(), 2);
+    QVERIFY(f.boxes.shown[1].text.endsWith("after"));
+}
+
+void TestAlarmWatcher::lastEntryFired_watcherStaysOnUntilDeleteFindsNothing() {
+    AlarmTabFixture f;
+    f.applyAlarm({"2000", "6", "1", "9", "6"}, "last");
+    QVERIFY(f.form.tmrAlarm->isActive());
+    QCOMPARE(f.form.tmrAlarm->interval(), 500);
+    f.tickAt(9, 6, 0);
+    QCOMPARE(f.list().count(), 0);
+    QVERIFY(f.form.tmrAlarm->isActive());
+    QTest::mouseClick(f.form.cmdDel, Qt::LeftButton);
+    QVERIFY(!f.form.tmrAlarm->isActive());
+}
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    TestAlarmWatcher t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "tst_alarmwatcher.moc"
