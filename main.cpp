@@ -2,6 +2,7 @@
 #include "core/SignalBridge.h"
 #include "platform/AppPaths.h"
 #include "platform/QtTranslations.h"
+#include "platform/TimerFdClockChanges.h"
 #include "shell/Layout.h"
 
 #include <QApplication>
@@ -10,6 +11,11 @@
 using namespace horlane;
 
 int main(int argc, char *argv[]) {
+    // The clock repaints a few glyphs a second. Through shared memory every repaint first
+    // waits for the X server to let go of the last one, a round trip that wakes a second
+    // thread; for so few pixels the plain image request is cheaper.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Horlane"));
     QApplication::setOrganizationName(QString());
@@ -24,6 +30,7 @@ int main(int argc, char *argv[]) {
     platform::DesktopHelpViewer help;
     platform::LockFileInstanceLock lock;
     platform::QtFileChooser files;
+    platform::TimerFdClockChanges clockChanges;
     platform::DesktopWindowManager windowManager;
     const QString appDirectory = platform::AppDirectory();
     const QString dataDirectory = platform::DataDirectory(appDirectory);
@@ -36,6 +43,7 @@ int main(int argc, char *argv[]) {
     services.help = &help;
     services.lock = &lock;
     services.files = &files;
+    services.clockChanges = &clockChanges;
     services.windowManager = &windowManager;
     services.sound = &sound;
     services.appDirectory = appDirectory;

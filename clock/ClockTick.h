@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <chrono>
+
 namespace horlane::clock {
 
 inline constexpr char16_t kPatternWithSeconds[] = u"yyyy/mm/dd hh:nn:ss";
@@ -18,6 +20,8 @@ struct TickInput {
     QString minuteOffset; // caption of the hidden minute label
     int dlsState = 0;     // 0 unchecked, 1 checked, 2 indeterminate (counts as unchecked)
     bool dlsEnabled = true;
+
+    bool operator==(const TickInput &) const = default;
 };
 
 struct TickTexts {
@@ -26,5 +30,11 @@ struct TickTexts {
 };
 
 TickTexts computeTick(const TickInput &in);
+
+// How long the texts of `in` stay as they are, from a moment `intoSecond` into the second both
+// clocks were read in: to the next whole second with seconds shown, else to the next whole
+// minute of either line (the world line turns with UTC, the local line with local time).
+std::chrono::milliseconds untilTextChanges(const TickInput &in,
+                                           std::chrono::milliseconds intoSecond);
 
 } // namespace horlane::clock

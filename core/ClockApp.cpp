@@ -8,6 +8,7 @@
 #include "platform/NumberText.h"
 #include "platform/ProfileFile.h"
 #include "platform/Twips.h"
+#include "platform/WakeScheduler.h"
 #include "shell/FrmDialog.h"
 #include "shell/FrmMain.h"
 #include "shell/FrmOption.h"
@@ -70,6 +71,9 @@ ClockApp::ClockApp(Services services, QObject *parent)
 
     connect(m_main->tmrDateTime, &QTimer::timeout, this, &ClockApp::tick);
     m_main->tmrDateTime->start();
+    // The clock wakes when its text changes, and at once when the wall clock is set.
+    m_wake = new platform::WakeScheduler(m_main->tmrDateTime, m_s.clockChanges, this);
+    connect(m_wake, &platform::WakeScheduler::clockMoved, this, &ClockApp::tick);
 
     connect(m_main->mnuOptionItem, &QAction::triggered, this, [this] {
         shell::showRestored(m_option.get());
@@ -96,7 +100,10 @@ ClockApp::ClockApp(Services services, QObject *parent)
     connect(m_option->chkSecShow, &QCheckBox::clicked, this, [this] {
         m_showSeconds = m_option->chkSecShow->checkState() == Qt::Checked ? QStringLiteral("1")
                                                                           : QStringLiteral("0");
+        tick();
     });
+    // The next tick may be a minute away: switches show at once.
+    connect(m_option->chkDLS, &QCheckBox::stateChanged, this, &ClockApp::tick);
     connect(m_option->chkTopMost, &QCheckBox::clicked, this, &ClockApp::applyTopMost);
     connect(m_option->cboInternational, &QComboBox::activated, this,
             [this](int) { chooseZone(m_option->cboInternational->currentText()); });
@@ -278,19 +285,24 @@ void ClockApp::applyTopMost() {
 }
 
 void ClockApp::tick() {
+    const platform::ClockReading now = m_s.clock->read();
     clock::TickInput in;
-    in.localNow = clock::DateTime::fromSeconds(m_s.clock->localNow());
-    in.utcNow = clock::DateTime::fromSeconds(m_s.clock->utcNow());
+    in.localNow = clock::DateTime::fromSeconds(now.local);
+    in.utcNow = clock::DateTime::fromSeconds(now.utc);
     in.showSeconds = m_showSeconds;
     in.hourOffset = m_option->lblAddHour->text();
     in.minuteOffset = m_option->lblAddMinute->text();
     in.dlsState = shell::checkState(m_option->chkDLS);
     in.dlsEnabled = m_option->chkDLS->isEnabled();
-    const clock::TickTexts out = clock::computeTick(in);
-    if (m_main->lblDateShow->text() != out.local)
-        m_main->lblDateShow->setText(out.local);
-    if (m_main->lblDateWorld->text() != out.world)
-        m_main->lblDateWorld->setText(out.world);
+    if (in != m_shown) {
+        const clock::TickTexts out = clock::computeTick(in);
+        if (m_main->lblDateShow->text() != out.local)
+            m_main->lblDateShow->setText(out.local);
+        if (m_main->lblDateWorld->text() != out.world)
+            m_main->lblDateWorld->setText(out.world);
+        m_shown = in;
+    }
+    m_wake->wakeIn(clock::untilTextChanges(in, now.intoSecond));
 }
 
 void ClockApp::chooseZone(const QString &entryText) {

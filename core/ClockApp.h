@@ -2,7 +2,9 @@
 
 #include "ClockSettings.h"
 
+#include "clock/ClockTick.h"
 #include "platform/IClock.h"
+#include "platform/IClockChanges.h"
 #include "platform/IFileChooser.h"
 #include "platform/IHelpViewer.h"
 #include "platform/IInstanceLock.h"
@@ -17,6 +19,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+
+namespace horlane::platform {
+class WakeScheduler;
+}
 
 namespace horlane::skin {
 class SkinController;
@@ -40,6 +47,7 @@ struct Services {
     platform::IHelpViewer *help = nullptr;
     platform::IInstanceLock *lock = nullptr;
     platform::IFileChooser *files = nullptr;
+    platform::IClockChanges *clockChanges = nullptr; // unset: the clock is looked at every few s
     platform::IWindowManager *windowManager = nullptr;
     platform::ISoundPlayer *sound = nullptr;
     QString appDirectory;          // ends in a separator
@@ -100,6 +108,8 @@ private:
     std::unique_ptr<shell::FrmOption> m_option;
     QPointer<shell::FrmDialog> m_dialog;
     std::unique_ptr<shell::TrayAdapter> m_tray;
+    platform::WakeScheduler *m_wake = nullptr; // times tmrDateTime to the next change
+    std::optional<clock::TickInput> m_shown;   // what the clock lines were last made from
     std::unique_ptr<skin::SkinController> m_skins;
     std::unique_ptr<alarm::AlarmController> m_alarms;
 

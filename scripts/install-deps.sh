@@ -11,6 +11,7 @@ PKGS=(
   xvfb xauth x11-utils x11-apps xdotool trayer imagemagick
   xdg-utils
   desktop-file-utils appstream dpkg-dev file
+  faketime valgrind
   locales
   libxcb1-dev
   openbox kwin-x11 kwin-style-breeze

@@ -22,9 +22,10 @@ constexpr char16_t kExitItem[] = u"終了(&X)";
 // The fixed dialog frame round the window, in pixels; the labels are placed inside it.
 constexpr int kFrame = 3;
 
-QLabel *makeLabel(QWidget *parent, const char *name, int left, int top, int width, int height,
-                  const QColor &colour) {
-    auto *l = new QLabel(parent);
+template <typename Label = QLabel>
+Label *makeLabel(QWidget *parent, const char *name, int left, int top, int width, int height,
+                 const QColor &colour) {
+    auto *l = new Label(parent);
     l->setObjectName(QLatin1String(name));
     placeTwips(l, left, top, width, height);
     setTextColour(l, colour);
@@ -33,8 +34,8 @@ QLabel *makeLabel(QWidget *parent, const char *name, int left, int top, int widt
     return l;
 }
 
-QLabel *makeClockLine(QWidget *parent, const char *name, int top) {
-    QLabel *l = makeLabel(parent, name, 45, top, 2535, 255, kTextGrey);
+ClockLineLabel *makeClockLine(QWidget *parent, const char *name, int top) {
+    auto *l = makeLabel<ClockLineLabel>(parent, name, 45, top, 2535, 255, kTextGrey);
     l->setFrameStyle(QFrame::Box | QFrame::Plain);
     l->setLineWidth(1);
     l->setAlignment(Qt::AlignCenter);
@@ -182,7 +183,11 @@ void FrmMain::closeEvent(QCloseEvent *e) {
         e->ignore();
 }
 
-void FrmMain::paintEvent(QPaintEvent *) {
+void FrmMain::paintEvent(QPaintEvent *e) {
+    // A clock line's new digits lie well inside the frame: often there is nothing to draw.
+    const bool frame = !m_inner->geometry().contains(e->rect());
+    if (m_picture.isNull() && !frame)
+        return;
     QPainter p(this);
     if (!m_picture.isNull()) {
         p.save();
@@ -191,10 +196,12 @@ void FrmMain::paintEvent(QPaintEvent *) {
         p.restore();
     }
     // The raised dialog frame: a two-pixel bevel and one pixel of the window's face.
-    const QRect outer = rect();
-    p.setPen(palette().color(QPalette::Button));
-    p.drawRect(outer.adjusted(2, 2, -3, -3));
-    qDrawWinPanel(&p, outer, palette(), false);
+    if (frame) {
+        const QRect outer = rect();
+        p.setPen(palette().color(QPalette::Button));
+        p.drawRect(outer.adjusted(2, 2, -3, -3));
+        qDrawWinPanel(&p, outer, palette(), false);
+    }
 }
 
 } // namespace horlane::shell

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ClockLineLabel.h"
+
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -18,9 +20,9 @@ public:
     explicit FrmMain(QWidget *parent = nullptr);
 
     QLabel *lblWhere;
-    QLabel *lblDateShow;
+    ClockLineLabel *lblDateShow;
     QLabel *lblWhereElse;
-    QLabel *lblDateWorld;
+    ClockLineLabel *lblDateWorld;
     QTimer *tmrDateTime;
     QMenu *mnuSet;
     QAction *mnuOptionItem;

@@ -124,7 +124,6 @@ FrmOption::FrmOption(QWidget *parent)
     // Four tabs share the row, as the design has them; no scroll arrows.
     SSTab1->setUsesScrollButtons(false);
     SSTab1->tabBar()->setExpanding(true);
-    SSTab1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 6px; }"));
 
     cmdCancel = make<QPushButton>(this, "cmdCancel");
     cmdCancel->setText(QString::fromUtf16(kClose));
@@ -247,8 +246,6 @@ FrmOption::FrmOption(QWidget *parent)
     chkDLS = make<QCheckBox>(fraInternational, "chkDLS");
     chkDLS->setText(QString::fromUtf16(kDls));
     placeTwips(chkDLS, 120, 960, 3375, 255);
-    // The substitute font sets kana wider than the original; never clip the caption.
-    chkDLS->resize(std::max(chkDLS->width(), chkDLS->sizeHint().width()), chkDLS->height());
     Label1_1 = make<QLabel>(fraInternational, "Label1(1)");
     Label1_1->setText(QString::fromUtf16(kWorldNote));
     Label1_1->setWordWrap(true);
@@ -261,6 +258,18 @@ FrmOption::FrmOption(QWidget *parent)
     lblAddMinute = make<QLabel>(fraInternational, "lblAddMinute");
     placeTwips(lblAddMinute, 3960, 3360, 615, 255);
     lblAddMinute->hide();
+}
+
+// What only shows on the screen waits for the first showing: a style sheet and measured
+// captions cost memory the clock pays for as long as it runs, whether the window opens or not.
+void FrmOption::showEvent(QShowEvent *e) {
+    if (!m_dressed) {
+        m_dressed = true;
+        SSTab1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 6px; }"));
+        // The substitute font sets kana wider than the original; never clip the caption.
+        chkDLS->resize(std::max(chkDLS->width(), chkDLS->sizeHint().width()), chkDLS->height());
+    }
+    QWidget::showEvent(e);
 }
 
 void FrmOption::fillZoneList(const QStringList &entries) {

@@ -82,6 +82,12 @@ public:
 
     // Fills the zone list: the entries in order, none selected.
     void fillZoneList(const QStringList &entries);
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    bool m_dressed = false; // the looks applied at the first showing
 };
 
 // Sets a check box from a stored state; false when the box can't take it (not 0, 1 or 2).

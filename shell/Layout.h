@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <QImageReader>
 #include <QPixmap>
 #include <QWidget>
 
@@ -20,11 +21,16 @@ inline void placeTwips(QWidget *w, int left, int top, int width, int height) {
 
 // The program icon in every size drawn for it, so window, task switcher and notification area
 // pick a sharp picture at any scale. Built from pixmaps: a file name would send QIcon looking
-// through the icon-engine plugins, which costs more than the whole clock window.
+// through the icon-engine plugins, which costs more than the whole clock window. Read as PNG
+// by name: left to guess, the reader loads every image format plugin, over a megabyte that
+// stays in memory.
 inline QIcon programIcon() {
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addPixmap(QPixmap(QStringLiteral(":/horlane/icons/horlane-%1.png").arg(size)));
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        QImageReader reader(QStringLiteral(":/horlane/icons/horlane-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
     return icon;
 }
 

@@ -20,6 +20,8 @@ private slots:
     void readsSettingsNumbers_data();
     void readsSettingsNumbers();
     void sameAsTextRoute();
+    void untilTextChanges_data();
+    void untilTextChanges();
 };
 
 void TestClockTick::tick_data() {
@@ -248,6 +250,72 @@ void TestClockTick::sameAsTextRoute() {
         }
     }
     QVERIFY(checked > 4000);
+}
+
+void TestClockTick::untilTextChanges_data() {
+    QTest::addColumn<DateTime>("local");
+    QTest::addColumn<DateTime>("utc");
+    QTest::addColumn<int>("intoSecond");
+    QTest::addColumn<QString>("showSeconds");
+    QTest::addColumn<QString>("hour");
+    QTest::addColumn<int>("expectedMs");
+
+    const DateTime local{2000, 6, 1, 9, 5, 3};
+    const DateTime utc{2000, 6, 1, 0, 5, 3};
+    QTest::newRow("seconds, into the second") << local << utc << 250 << "1"
+                                              << "9" << 750;
+    QTest::newRow("seconds, on the second") << local << utc << 0 << "1"
+                                            << "0" << 1000;
+    QTest::newRow("seconds, at its end") << local << utc << 999 << "1"
+                                         << "-3" << 1;
+    QTest::newRow("minutes") << local << utc << 250 << "0"
+                             << "9" << 56750;
+    QTest::newRow("flag 2 counts as minutes") << local << utc << 0 << "2"
+                                              << "0" << 57000;
+    QTest::newRow("minutes, last instant")
+        << DateTime{2000, 6, 1, 9, 5, 59} << DateTime{2000, 6, 1, 0, 5, 59} << 999 << "0"
+        << "0" << 1;
+    QTest::newRow("minutes, on the minute")
+        << DateTime{2000, 12, 31, 23, 59, 0} << DateTime{2000, 12, 31, 14, 59, 0} << 0 << "0"
+        << "12" << 60000;
+    // A zone that is not whole minutes from UTC (a local mean time): the world line turns
+    // first, then the local line.
+    QTest::newRow("local line off the UTC minute")
+        << DateTime{1880, 1, 1, 9, 24, 10} << DateTime{1880, 1, 1, 0, 5, 51} << 100 << "0"
+        << "0" << 8900;
+    QTest::newRow("world line off the local minute")
+        << DateTime{1880, 1, 1, 9, 24, 51} << DateTime{1880, 1, 1, 0, 5, 10} << 100 << "0"
+        << "0" << 8900;
+}
+
+// The texts stay as they are until the moment given, and change exactly then.
+void TestClockTick::untilTextChanges() {
+    QFETCH(DateTime, local);
+    QFETCH(DateTime, utc);
+    QFETCH(int, intoSecond);
+    QFETCH(QString, showSeconds);
+    QFETCH(QString, hour);
+    QFETCH(int, expectedMs);
+
+    using namespace std::chrono;
+    const TickInput in{local, utc, showSeconds, hour, QStringLiteral("0"), 0, true};
+    const milliseconds wait = horlane::clock::untilTextChanges(in, milliseconds{intoSecond});
+    QCOMPARE(wait.count(), expectedMs);
+
+    // The clocks read `ms` after the reading of `in`.
+    const auto later = [&](long long ms) {
+        const seconds whole{(intoSecond + ms) / 1000};
+        TickInput at = in;
+        at.localNow = DateTime::fromSeconds(local.toSeconds() + whole);
+        at.utcNow = DateTime::fromSeconds(utc.toSeconds() + whole);
+        return horlane::clock::computeTick(at);
+    };
+    const auto now = horlane::clock::computeTick(in);
+    const auto justBefore = later(wait.count() - 1);
+    const auto atChange = later(wait.count());
+    QCOMPARE(justBefore.local, now.local);
+    QCOMPARE(justBefore.world, now.world);
+    QVERIFY(atChange.local != now.local || atChange.world != now.world);
 }
 
 QTEST_APPLESS_MAIN(TestClockTick)

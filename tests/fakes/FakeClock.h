@@ -12,12 +12,18 @@ public:
         return std::chrono::local_seconds{m_utc.time_since_epoch() + m_offset};
     }
     std::chrono::sys_seconds utcNow() const override { return m_utc; }
+    horlane::platform::ClockReading read() const override {
+        return {localNow(), m_utc, m_intoSecond};
+    }
 
     void setUtc(std::chrono::sys_seconds utc) { m_utc = utc; }
     void setLocalOffset(std::chrono::seconds offset) { m_offset = offset; }
     void advance(std::chrono::seconds by) { m_utc += by; }
+    // How far into its second the clock reads; whole seconds stay as they are.
+    void setIntoSecond(std::chrono::milliseconds ms) { m_intoSecond = ms; }
 
 private:
+    std::chrono::milliseconds m_intoSecond{0};
     std::chrono::sys_seconds m_utc;
     std::chrono::seconds m_offset;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeClock.h"
+#include "FakeClockChanges.h"
 #include "FakeFileChooser.h"
 #include "FakeHelpViewer.h"
 #include "FakeInstanceLock.h"
@@ -18,6 +19,7 @@
 struct FakeServices {
     QTemporaryDir dir;
     FakeClock clock;
+    FakeClockChanges clockChanges;
     FakeMessageBoxes boxes;
     FakeHelpViewer help;
     FakeInstanceLock lock;
@@ -37,6 +39,7 @@ struct FakeServices {
         s.help = &help;
         s.lock = &lock;
         s.files = &files;
+        s.clockChanges = &clockChanges;
         s.windowManager = &windowManager;
         s.sound = &sound;
         s.appDirectory = dir.path() + "/";

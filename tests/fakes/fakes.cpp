@@ -1,5 +1,6 @@
 // Header-only fakes; this file gives the library something to build.
 #include "FakeClock.h"
+#include "FakeClockChanges.h"
 #include "FakeFileChooser.h"
 #include "FakeHelpViewer.h"
 #include "FakeInstanceLock.h"

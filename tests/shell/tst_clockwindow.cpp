@@ -167,9 +167,9 @@ void TestClockWindow::labelsShowInsideTheFrame() {
     QCOMPARE(inWindow(w, w->lblDateWorld), QRect(6, 55, 169, 17));
 
     // What each label can show: the whole of it, or nothing.
-    for (QLabel *l : {w->lblWhere, w->lblDateShow})
+    for (QLabel *l : std::initializer_list<QLabel *>{w->lblWhere, w->lblDateShow})
         QCOMPARE(l->visibleRegion(), QRegion(l->rect()));
-    for (QLabel *l : {w->lblWhereElse, w->lblDateWorld})
+    for (QLabel *l : std::initializer_list<QLabel *>{w->lblWhereElse, w->lblDateWorld})
         QCOMPARE(l->visibleRegion(), worldShown ? QRegion(l->rect()) : QRegion());
 
     // And on the screen: red glyphs only in the heading rows (and the zone rows when tall),

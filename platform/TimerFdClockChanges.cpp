@@ -1,0 +1,83 @@
+#include "TimerFdClockChanges.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <ctime>
+#include <dlfcn.h>
+#include <sys/syscall.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+namespace horlane::platform {
+
+namespace {
+// Far enough that the timer never runs out in practice; it is re-armed on every event anyway.
+constexpr time_t kAhead = 365 * 24 * 3600;
+} // namespace
+
+TimerFdClockChanges::TimerFdClockChanges(QObject *parent)
+    : IClockChanges(parent), m_clockReplaced(clockIsReplaced()) {
+    m_fd = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (m_fd < 0)
+        return;
+    if (!arm()) {
+        ::close(m_fd);
+        m_fd = -1;
+        return;
+    }
+    m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &TimerFdClockChanges::onReadable);
+}
+
+TimerFdClockChanges::~TimerFdClockChanges() {
+    delete m_notifier;
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool TimerFdClockChanges::seesEveryChange() const {
+    return m_fd >= 0 && !m_clockReplaced;
+}
+
+bool TimerFdClockChanges::arm() {
+    // The kernel's own reading, past any replacement of clock_gettime in this process, so the
+    // expiry is far ahead on the clock the kernel compares it with.
+    timespec now{};
+    if (syscall(SYS_clock_gettime, CLOCK_REALTIME, &now) != 0)
+        return false;
+    itimerspec expiry{};
+    expiry.it_value.tv_sec = now.tv_sec + kAhead;
+    return syscall(SYS_timerfd_settime, m_fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &expiry,
+                   nullptr) == 0;
+}
+
+void TimerFdClockChanges::onReadable() {
+    // ECANCELED: the clock was set (or the machine resumed); a count: the far expiry came.
+    // Either way the timer is spent and armed again; EAGAIN is a wake with nothing to read.
+    std::uint64_t expirations = 0;
+    const ssize_t n = ::read(m_fd, &expirations, sizeof expirations);
+    if (n < 0 && errno == EAGAIN)
+        return;
+    if (!arm()) {
+        // A spent timer stays readable: give it up rather than spin on it.
+        m_notifier->setEnabled(false);
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    emit changed();
+}
+
+bool TimerFdClockChanges::clockIsReplaced() {
+    // A preloaded library that defines clock_gettime comes first in the lookup; the C library's
+    // own definition is what its handle finds.
+    void *libc = dlopen("libc.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!libc)
+        return false;
+    void *own = dlsym(libc, "clock_gettime");
+    void *used = dlsym(RTLD_DEFAULT, "clock_gettime");
+    dlclose(libc);
+    return own && used && own != used;
+}
+
+} // namespace horlane::platform

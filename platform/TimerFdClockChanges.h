@@ -1,0 +1,35 @@
+#pragma once
+
+#include "IClockChanges.h"
+
+class QSocketNotifier;
+
+namespace horlane::platform {
+
+// A wall-clock timer armed far ahead that the kernel cancels whenever the clock is set or the
+// machine resumes (timerfd with TFD_TIMER_CANCEL_ON_SET); the cancellation is the news.
+// Blind to clocks replaced inside this process (a preloaded clock faker moves no kernel
+// timer), and to everything where timerfd is missing.
+class TimerFdClockChanges final : public IClockChanges {
+    Q_OBJECT
+public:
+    explicit TimerFdClockChanges(QObject *parent = nullptr);
+    ~TimerFdClockChanges() override;
+
+    bool seesEveryChange() const override;
+    // Whether the kernel timer is in place.
+    bool isArmed() const { return m_fd >= 0; }
+
+    // True when the clock this process reads is not the C library's own.
+    static bool clockIsReplaced();
+
+private:
+    bool arm();
+    void onReadable();
+
+    int m_fd = -1;
+    QSocketNotifier *m_notifier = nullptr;
+    bool m_clockReplaced = false;
+};
+
+} // namespace horlane::platform

@@ -1,0 +1,191 @@
+#include "shell/ClockLineLabel.h"
+#include "shell/FrmMain.h"
+#include "shell/Layout.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QTest>
+
+using namespace horlane;
+
+namespace {
+
+// Two windows side by side, one with the clock window's line label, one with a plain QLabel
+// set up the same way; both are read back from the screen, so what a partial repaint left
+// behind is what gets compared.
+struct Pair {
+    QWidget cellsWindow;
+    QWidget plainWindow;
+    shell::ClockLineLabel *cells = nullptr;
+    QLabel *plain = nullptr;
+    QRegion painted; // what the line label repainted since the last look
+
+    explicit Pair(const QLabel *model) {
+        cells = new shell::ClockLineLabel(&cellsWindow);
+        plain = new QLabel(&plainWindow);
+        for (QLabel *l : {static_cast<QLabel *>(cells), plain}) {
+            l->setGeometry(model->geometry());
+            l->setFont(model->font());
+            l->setPalette(model->palette());
+            l->setFrameStyle(model->frameStyle());
+            l->setLineWidth(model->lineWidth());
+            l->setAlignment(model->alignment());
+        }
+        for (QWidget *w : {&cellsWindow, &plainWindow}) {
+            w->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+            w->setFixedSize(model->geometry().right() + 4, model->geometry().bottom() + 4);
+        }
+        cellsWindow.move(0, 0);
+        plainWindow.move(0, 200);
+        cells->installEventFilter(new PaintSpy(this, cells));
+    }
+    bool show() {
+        cellsWindow.show();
+        plainWindow.show();
+        return QTest::qWaitForWindowExposed(&cellsWindow) &&
+               QTest::qWaitForWindowExposed(&plainWindow);
+    }
+    void setText(const QString &t) {
+        cells->setText(t);
+        plain->setText(t);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    static QImage screen(QWidget *w) {
+        return w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    bool same() const {
+        return screen(const_cast<QWidget *>(&cellsWindow)) ==
+               screen(const_cast<QWidget *>(&plainWindow));
+    }
+
+    struct PaintSpy : QObject {
+        Pair *pair;
+        PaintSpy(Pair *p, QObject *parent) : QObject(parent), pair(p) {}
+        bool eventFilter(QObject *, QEvent *e) override {
+            if (e->type() == QEvent::Paint)
+                pair->painted += static_cast<QPaintEvent *>(e)->region();
+            return false;
+        }
+    };
+};
+
+QString clockText(int second, bool withSeconds = true) {
+    const int s = second % 60, m = second / 60 % 60, h = second / 3600 % 24;
+    QString t =
+        QStringLiteral("2000/06/01 %1:%2").arg(h, 2, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0'));
+    return withSeconds ? t + QStringLiteral(":%1").arg(s, 2, 10, QChar(u'0')) : t;
+}
+
+} // namespace
+
+class TestClockLineLabel : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { shell::installUiFont(); }
+    void drawsWhatAPlainLabelDraws();
+    void repaintsOnlyChangedCells();
+    void textIsTheLabelsOwn();
+    void otherChanges_drawnWhole();
+};
+
+// Second by second over a minute and an hour's turn, every digit in every place, a switch of
+// the seconds on and off, and a width the window changes: always the plain label's pixels.
+void TestClockLineLabel::drawsWhatAPlainLabelDraws() {
+    shell::FrmMain form;
+    Pair pair(form.lblDateShow);
+    QVERIFY(pair.show());
+    pair.setText(clockText(3600 * 9 + 5 * 60 + 3));
+    QVERIFY(pair.cells->drawsByCells());
+    QVERIFY(pair.same());
+
+    int checked = 0;
+    for (int t = 3600 * 9 + 59 * 60 + 50; t < 3600 * 10 + 10; ++t) {
+        pair.setText(clockText(t));
+        QVERIFY2(pair.same(), qPrintable(clockText(t)));
+        ++checked;
+    }
+    const QString digits = QStringLiteral("0123456789");
+    for (int d = 0; d < 10; ++d) {
+        QString t = QStringLiteral("dddd/dd/dd dd:dd:dd");
+        for (qsizetype i = 0, k = d; i < t.size(); ++i) {
+            if (t[i] == u'd')
+                t[i] = digits[k++ % 10];
+        }
+        pair.setText(t);
+        QVERIFY2(pair.same(), qPrintable(t));
+        ++checked;
+    }
+    pair.setText(clockText(3600 * 23 + 59 * 60 + 59, false));
+    QVERIFY(pair.same());
+    pair.setText(clockText(3600 * 23 + 59 * 60 + 59, true));
+    QVERIFY(pair.same());
+    for (QLabel *l : {static_cast<QLabel *>(pair.cells), pair.plain})
+        l->resize(l->width() - 7, l->height());
+    QApplication::processEvents();
+    pair.setText(clockText(3600 * 8));
+    QVERIFY(pair.same());
+    QVERIFY(checked >= 30);
+}
+
+// A new second repaints its cells and nothing else: not the frame, not the date.
+void TestClockLineLabel::repaintsOnlyChangedCells() {
+    shell::FrmMain form;
+    Pair pair(form.lblDateShow);
+    QVERIFY(pair.show());
+    pair.setText(clockText(3600 * 9 + 5 * 60 + 3));
+    pair.painted = QRegion();
+    pair.setText(clockText(3600 * 9 + 5 * 60 + 4));
+    const QRect one = pair.painted.boundingRect();
+    QVERIFY(!one.isEmpty());
+    QVERIFY2(one.width() * 10 < pair.cells->width(), qPrintable(QString::number(one.width())));
+    QVERIFY(one.left() > pair.cells->width() / 2);
+    QVERIFY(one.height() <= pair.cells->height());
+
+    // A new minute: the last three digits' cells, still well short of the line.
+    pair.painted = QRegion();
+    pair.setText(clockText(3600 * 9 + 6 * 60));
+    QVERIFY(pair.painted.boundingRect().width() * 3 < pair.cells->width());
+    QVERIFY(pair.same());
+}
+
+void TestClockLineLabel::textIsTheLabelsOwn() {
+    shell::FrmMain form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.lblDateShow->setText(clockText(100));
+    form.lblDateShow->setText(clockText(101));
+    auto *named = form.findChild<QLabel *>(QStringLiteral("lblDateShow"));
+    QVERIFY(named == form.lblDateShow);
+    QCOMPARE(named->text(), clockText(101));
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(named);
+    QVERIFY(a);
+    QCOMPARE(a->role(), QAccessible::StaticText);
+    QCOMPARE(a->text(QAccessible::Name), clockText(101));
+}
+
+// Through the plain label's own setter, or with a text that is not a clock line, it still
+// draws what a label draws.
+void TestClockLineLabel::otherChanges_drawnWhole() {
+    shell::FrmMain form;
+    Pair pair(form.lblDateShow);
+    QVERIFY(pair.show());
+    pair.setText(clockText(10));
+    static_cast<QLabel *>(pair.cells)->setText(clockText(11));
+    pair.plain->setText(clockText(11));
+    QApplication::processEvents();
+    QVERIFY(pair.same());
+    pair.setText(QStringLiteral("fi ffi 現地時間 →"));
+    QVERIFY(pair.same());
+    pair.setText(clockText(12));
+    QVERIFY(pair.same());
+    pair.cells->setEnabled(false);
+    pair.plain->setEnabled(false);
+    QApplication::processEvents();
+    QVERIFY(pair.same());
+}
+
+QTEST_MAIN(TestClockLineLabel)
+#include "tst_clocklinelabel.moc"
