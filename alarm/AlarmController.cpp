@@ -12,7 +12,7 @@ namespace horlane::alarm {
 AlarmController::AlarmController(shell::FrmOption *form, AlarmServices s, QObject *parent)
     : QObject(parent), m_list(std::make_unique<AlarmList>(form->lswAlarm)) {
     m_watcher = new AlarmWatcher(form->tmrAlarm, m_list.get(), form->txtSound, s.clock, s.boxes,
-                                 s.sound, this);
+                                 s.sound, s.clockChanges, this);
     m_editor = new AlarmEditor(form, m_list.get(), m_watcher, s.clock, s.boxes, this);
     m_sound = new SoundTab(form, s.sound, s.files, s.boxes, this);
     m_editor->showPresentMoment();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/IClock.h"
+#include "platform/IClockChanges.h"
 #include "platform/IFileChooser.h"
 #include "platform/IMessageBoxes.h"
 #include "platform/ISoundPlayer.h"
@@ -25,6 +26,7 @@ struct AlarmServices {
     platform::IMessageBoxes *boxes = nullptr;
     platform::ISoundPlayer *sound = nullptr;
     platform::IFileChooser *files = nullptr;
+    platform::IClockChanges *clockChanges = nullptr; // unset: the clock is looked at every few s
 };
 
 // The options window's alarm and sound tabs and the watcher, wired to their controls. Its

@@ -2,6 +2,8 @@
 
 #include "AlarmList.h"
 
+#include "platform/WakeScheduler.h"
+
 #include <QLineEdit>
 #include <QTimer>
 
@@ -13,10 +15,27 @@ constexpr char16_t kAlarmBoxTitle[] = u"ひとことメッセージ";
 
 AlarmWatcher::AlarmWatcher(QTimer *timer, AlarmList *list, QLineEdit *soundPath,
                            platform::IClock *clock, platform::IMessageBoxes *boxes,
-                           platform::ISoundPlayer *sound, QObject *parent)
+                           platform::ISoundPlayer *sound, platform::IClockChanges *clockChanges,
+                           QObject *parent)
     : QObject(parent), m_timer(timer), m_list(list), m_soundPath(soundPath), m_clock(clock),
-      m_boxes(boxes), m_sound(sound) {
+      m_boxes(boxes), m_sound(sound),
+      m_wake(new platform::WakeScheduler(timer, clockChanges, this)) {
     connect(m_timer, &QTimer::timeout, this, &AlarmWatcher::tick);
+    // A clock set or a wake from sleep may have brought an entry's minute: look at once.
+    connect(m_wake, &platform::WakeScheduler::clockMoved, this, &AlarmWatcher::tick);
+}
+
+void AlarmWatcher::lookAgainAtNextMinute() {
+    // What is due only changes when the minute does.
+    const platform::ClockReading now = m_clock->read();
+    const auto intoMinute = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                now.local.time_since_epoch() % std::chrono::minutes{1}) +
+                            now.intoSecond;
+    m_wake->wakeIn(std::chrono::minutes{1} - intoMinute);
+}
+
+void AlarmWatcher::lookAgainNow() {
+    m_wake->wakeIn(std::chrono::milliseconds{0});
 }
 
 Minute AlarmWatcher::presentMinute() const {
@@ -47,6 +66,7 @@ void AlarmWatcher::tick() {
     const std::optional<qsizetype> due = dueEntry(m_list->timeTexts(), m_lastLooked, now);
     if (!due) {
         m_lastLooked = now;
+        lookAgainAtNextMinute();
         return;
     }
     const int row = int(*due);
@@ -59,6 +79,8 @@ void AlarmWatcher::tick() {
     m_boxOpen = false;
     // Delete may have removed rows, or this one, while the box was open.
     m_list->remove(id);
+    // Another entry may have come due while the box was open.
+    lookAgainNow();
 }
 
 } // namespace horlane::alarm

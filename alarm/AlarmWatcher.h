@@ -3,6 +3,7 @@
 #include "AlarmWatch.h"
 
 #include "platform/IClock.h"
+#include "platform/IClockChanges.h"
 #include "platform/IMessageBoxes.h"
 #include "platform/ISoundPlayer.h"
 
@@ -10,6 +11,10 @@
 
 class QLineEdit;
 class QTimer;
+
+namespace horlane::platform {
+class WakeScheduler;
+}
 
 namespace horlane::alarm {
 
@@ -22,7 +27,7 @@ class AlarmWatcher : public QObject {
 public:
     AlarmWatcher(QTimer *timer, AlarmList *list, QLineEdit *soundPath, platform::IClock *clock,
                  platform::IMessageBoxes *boxes, platform::ISoundPlayer *sound,
-                 QObject *parent = nullptr);
+                 platform::IClockChanges *clockChanges, QObject *parent = nullptr);
 
     // Starts the ticks unless they run. Entries already past at this moment never fire.
     void switchOn();
@@ -34,6 +39,9 @@ public:
 
 private:
     Minute presentMinute() const;
+    // The timer's next look: when the present minute ends, or at once.
+    void lookAgainAtNextMinute();
+    void lookAgainNow();
 
     QTimer *m_timer;
     AlarmList *m_list;
@@ -41,6 +49,7 @@ private:
     platform::IClock *m_clock;
     platform::IMessageBoxes *m_boxes;
     platform::ISoundPlayer *m_sound;
+    platform::WakeScheduler *m_wake;
     bool m_boxOpen = false;
     Minute m_lastLooked = 0;
 };

@@ -67,7 +67,8 @@ ClockApp::ClockApp(Services services, QObject *parent)
     m_skins =
         std::make_unique<skin::SkinController>(m_main.get(), m_option.get(), m_s.boxes, m_s.files);
     m_alarms = std::make_unique<alarm::AlarmController>(
-        m_option.get(), alarm::AlarmServices{m_s.clock, m_s.boxes, m_s.sound, m_s.files});
+        m_option.get(),
+        alarm::AlarmServices{m_s.clock, m_s.boxes, m_s.sound, m_s.files, m_s.clockChanges});
 
     connect(m_main->tmrDateTime, &QTimer::timeout, this, &ClockApp::tick);
     m_main->tmrDateTime->start();

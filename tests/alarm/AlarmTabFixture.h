@@ -7,6 +7,7 @@
 #include "shell/FrmOption.h"
 
 #include "FakeClock.h"
+#include "FakeClockChanges.h"
 #include "FakeFileChooser.h"
 #include "FakeMessageBoxes.h"
 #include "FakeSoundPlayer.h"
@@ -22,11 +23,12 @@ struct AlarmTabFixture {
     FakeMessageBoxes boxes;
     FakeSoundPlayer sound;
     FakeFileChooser files;
+    FakeClockChanges clockChanges;
     horlane::shell::FrmOption form;
     horlane::alarm::AlarmController alarms;
 
     AlarmTabFixture()
-        : clock(utcOf(2000, 6, 1, 9, 5, 3)), alarms(&form, {&clock, &boxes, &sound, &files}) {
+        : clock(utcOf(2000, 6, 1, 9, 5, 3)), alarms(&form, {&clock, &boxes, &sound, &files, &clockChanges}) {
         form.SSTab1->setCurrentIndex(1);
         form.show();
     }

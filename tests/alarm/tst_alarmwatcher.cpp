@@ -17,6 +17,7 @@ private slots:
     void pastWhenApplied_neverFires();
     void clockSetBack_firesNothingTwice();
     void lastEntryFired_watcherStaysOnUntilDeleteFindsNothing();
+    void wakesWhenTheMinuteChanges_orAtOnceAfterABoxOrAClockSet();
 };
 
 void TestAlarmWatcher::firesAtTheFirstTickOfItsMinuteOnly() {
@@ -193,6 +194,33 @@ void TestAlarmWatcher::lastEntryFired_watcherStaysOnUntilDeleteFindsNothing() {
     QVERIFY(f.form.tmrAlarm->isActive());
     QTest::mouseClick(f.form.cmdDel, Qt::LeftButton);
     QVERIFY(!f.form.tmrAlarm->isActive());
+}
+
+// The watcher's decision changes only with the minute, so its timer sleeps until then; after a
+// box, or when the clock is set, it looks again at once.
+void TestAlarmWatcher::wakesWhenTheMinuteChanges_orAtOnceAfterABoxOrAClockSet() {
+    AlarmTabFixture f;
+    f.applyAlarm({"2000", "6", "1", "9", "6"}, "first");
+    f.applyAlarm({"2000", "6", "1", "9", "30"}, "second");
+    f.tickAt(9, 5, 3);
+    QCOMPARE(f.form.tmrAlarm->interval(), 57005); // to 9:06, a hair late
+    f.tickAt(9, 6, 0);
+    QCOMPARE(f.boxes.shown.size(), 1);
+    QCOMPARE(f.form.tmrAlarm->interval(), 5);
+    f.tickAt(9, 6, 0);
+    QCOMPARE(f.form.tmrAlarm->interval(), 60005);
+
+    // Set forward to the second entry's minute: it fires without waiting out the sleep.
+    f.setLocal(2000, 6, 1, 9, 30, 10);
+    f.clockChanges.clockWasSet();
+    QCOMPARE(f.boxes.shown.size(), 2);
+    QVERIFY(f.boxes.shown[1].text.endsWith("second"));
+    QVERIFY(f.form.tmrAlarm->isActive());
+
+    // Where clock moves go unseen, it still looks every few seconds.
+    f.clockChanges.seesAll = false;
+    f.tickAt(9, 31, 0);
+    QCOMPARE(f.form.tmrAlarm->interval(), 5000);
 }
 
 int main(int argc, char **argv) {
