@@ -1,5 +1,7 @@
 #include "TimerFdClockChanges.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -77,7 +79,26 @@ bool TimerFdClockChanges::clockIsReplaced() {
     void *own = dlsym(libc, "clock_gettime");
     void *used = dlsym(RTLD_DEFAULT, "clock_gettime");
     dlclose(libc);
-    return own && used && own != used;
+    if (!own || !used || own == used)
+        return false;
+    // A sanitizer's interceptor only watches the call and passes it on; what it passes it on
+    // to is replaced only if another preloaded library defines clock_gettime itself.
+    if (used != dlsym(RTLD_DEFAULT, "__interceptor_clock_gettime"))
+        return true;
+    const QString preload = qEnvironmentVariable("LD_PRELOAD");
+    for (const QString &name :
+         preload.split(QRegularExpression(QStringLiteral("[: ]")), Qt::SkipEmptyParts)) {
+        void *lib = dlopen(QFile::encodeName(name).constData(), RTLD_LAZY | RTLD_NOLOAD);
+        if (!lib)
+            continue;
+        void *defined = dlsym(lib, "clock_gettime");
+        const bool replaces =
+            defined && defined != own && defined != dlsym(lib, "__interceptor_clock_gettime");
+        dlclose(lib);
+        if (replaces)
+            return true;
+    }
+    return false;
 }
 
 } // namespace horlane::platform

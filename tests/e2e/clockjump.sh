@@ -20,7 +20,11 @@ start_faked() {
   STAMP_FILE=$dir/faketime.rc
   echo "$2" >"$STAMP_FILE"
   # Only the wall clock is faked: timers keep counting real time, as under a real jump.
-  (cd "$dir" && exec env XDG_RUNTIME_DIR="$dir/run" LD_PRELOAD="$FAKETIME_LIB" \
+  # A sanitizer build's runtime must come before any other preloaded library.
+  local preload=$FAKETIME_LIB asan
+  asan=$(ldd "$dir/horlane" | awk '/libasan/ {print $3}')
+  [[ -n $asan ]] && preload=$asan:$FAKETIME_LIB
+  (cd "$dir" && exec env XDG_RUNTIME_DIR="$dir/run" LD_PRELOAD="$preload" \
     FAKETIME_TIMESTAMP_FILE="$STAMP_FILE" FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 \
     ./horlane) >"$WORK/$1.log" 2>&1 &
   APP_PID=$!
