@@ -15,9 +15,9 @@ namespace horlane::alarm {
 
 using platform::BoxButtons;
 using platform::BoxIcon;
+using platform::kAppTitle;
 
 namespace {
-constexpr char16_t kAppTitle[] = u"Horlane";
 constexpr char16_t kEmptyMessage[] = u"メッセージフィールドの値が空です";
 constexpr char16_t kEmptyMessageTitle[] = u"メッセージを入力してください";
 constexpr char16_t kListFull[] = u"アラームは 5 個までしか設定できません";

@@ -29,10 +29,10 @@ namespace horlane::core {
 
 using platform::BoxButtons;
 using platform::BoxIcon;
+using platform::kAppTitle;
 using shell::setCheckState;
 
 namespace {
-constexpr char16_t kAppTitle[] = u"Horlane";
 constexpr char16_t kSecondCopy[] = u"【二重起動の防止】\r\n\r\nHorlane は既に起動されています。";
 constexpr char16_t kUnknownZone[] = u"エラーの発生:プログラムは強制終了されます (例外00002)";
 constexpr char16_t kUnknownZoneTitle[] = u"エラー:予期されていない動作";

@@ -11,6 +11,9 @@ enum class BoxIcon : int { None = 0, Stop = 16, Question = 32, Exclamation = 48,
 enum class BoxButtons : int { Ok = 0, OkCancel = 1, YesNo = 4 };
 enum BoxAnswer : int { AnswerOk = 1, AnswerCancel = 2, AnswerYes = 6, AnswerNo = 7 };
 
+// The title of a box that has none of its own: the program's name.
+inline constexpr char16_t kAppTitle[] = u"Horlane";
+
 // Modal message boxes.
 class IMessageBoxes {
 public:

@@ -16,9 +16,9 @@ namespace horlane::skin {
 
 using platform::BoxButtons;
 using platform::BoxIcon;
+using platform::kAppTitle;
 
 namespace {
-constexpr char16_t kAppTitle[] = u"Horlane";
 constexpr char16_t kNoName[] = u"スキン名が指定されていません";
 constexpr char16_t kTooMany[] = u"スキンは10個までしか設定できません";
 constexpr char16_t kUnreadable[] =
