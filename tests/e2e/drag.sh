@@ -13,13 +13,7 @@ wait_clock_window "$pid"
 read -r x y w h < <(geometry "$CLOCK_WIN")
 
 # Grab it off centre, over the date line, and move in small steps as a hand would.
-gx=$((x + 30)) gy=$((y + 25))
-move_pointer "$gx" "$gy"
-xdotool mousedown 1
-for step in 1 2 3 4 5 6 7 8 9 10; do
-  move_pointer $((gx + step * 10)) $((gy + step * 5))
-done
-xdotool mouseup 1
+drag_left $((x + 30)) $((y + 25))
 wait_for 10 "the window to follow the pointer" \
   has_geometry "$CLOCK_WIN" "$((x + 100)) $((y + 50)) $w $h"
 screenshot moved

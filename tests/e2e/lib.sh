@@ -240,6 +240,17 @@ move_pointer() {
   xdotool mousemove "$1" "$2"
   wait_for 5 "the pointer at $1,$2" pointer_at "$1" "$2"
 }
+
+# drag_left X Y: a left-button drag from X,Y by (+100,+50) in small steps, as a hand would.
+drag_left() {
+  local gx=$1 gy=$2 step
+  move_pointer "$gx" "$gy"
+  xdotool mousedown 1
+  for step in 1 2 3 4 5 6 7 8 9 10; do
+    move_pointer $((gx + step * 10)) $((gy + step * 5))
+  done
+  xdotool mouseup 1
+}
 pointer_at() { [[ $(xdotool getmouselocation) == "x:$1 y:$2 "* ]]; }
 
 # click_on WIN BUTTON: clicks the middle of WIN.

@@ -118,13 +118,7 @@ fi
 # Dragging with the left button: the window manager moves it. It takes over once the clock
 # has seen the press, which may be a step or two into the drag, so those may be lost.
 read -r x y w h < <(geometry "$clock")
-gx=$((x + 30)) gy=$((y + 25))
-move_pointer "$gx" "$gy"
-xdotool mousedown 1
-for step in 1 2 3 4 5 6 7 8 9 10; do
-  move_pointer $((gx + step * 10)) $((gy + step * 5))
-done
-xdotool mouseup 1
+drag_left $((x + 30)) $((y + 25))
 dragged() {
   local nx ny
   read -r nx ny _ _ < <(geometry "$clock")
