@@ -1,3 +1,4 @@
+#include "ChildRun.h"
 #include "platform/AppPaths.h"
 #include "platform/IHelpViewer.h"
 #include "platform/IInstanceLock.h"
@@ -37,6 +38,8 @@ private slots:
     void hostileRuntimeFolder_lockStaysTheUsers();
     void settingsBesideTheProgram_data();
     void settingsBesideTheProgram();
+    void readOnlyFileBesideTheProgramStaysTheSettings_data();
+    void readOnlyFileBesideTheProgramStaysTheSettings();
     void dataFilesBesideOrInstalled();
     void helpViewerReadsTheExitStatus_data();
     void helpViewerReadsTheExitStatus();
@@ -358,6 +361,39 @@ void TestPlatformServices::settingsBesideTheProgram() {
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
     QCOMPARE(settingsFilePath(app + "/", config), root.filePath(expected));
+}
+
+// A user freezes the settings by making Horlane.ini read-only: it is still the file read at
+// start. Run as user nobody, since root may write any file.
+void TestPlatformServices::readOnlyFileBesideTheProgramStaysTheSettings_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("folderWritable");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("0444") << 0444 << true << "app/Horlane.ini";
+    QTest::newRow("0444, folder read-only too") << 0444 << false << "app/Horlane.ini";
+    QTest::newRow("writable file, folder read-only") << 0644 << false << "config/Horlane.ini";
+}
+
+void TestPlatformServices::readOnlyFileBesideTheProgramStaysTheSettings() {
+    QFETCH(int, mode);
+    QFETCH(bool, folderWritable);
+    QFETCH(QString, expected);
+    RUN_IN_CHILD({QStringLiteral("setpriv"), QStringLiteral("--reuid=nobody"),
+                  QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups")});
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString app = root.filePath("app");
+    QVERIFY(QDir().mkpath(app));
+    {
+        QFile f(app + "/Horlane.ini");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Position]\r\nTop=1\r\n");
+    }
+    QVERIFY(::chmod(QFile::encodeName(app + "/Horlane.ini"), mode_t(mode)) == 0);
+    if (!folderWritable)
+        QVERIFY(::chmod(QFile::encodeName(app), 0555) == 0);
+    QCOMPARE(settingsFilePath(app + "/", root.filePath("config")), root.filePath(expected));
+    QVERIFY(::chmod(QFile::encodeName(app), 0755) == 0);
 }
 
 void TestPlatformServices::dataFilesBesideOrInstalled() {
