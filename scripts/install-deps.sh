@@ -10,7 +10,7 @@ PKGS=(
   fonts-ipafont-gothic qt6-translations-l10n
   xvfb xauth x11-utils x11-apps xdotool trayer imagemagick
   xdg-utils
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream dpkg-dev file lintian man-db
   faketime valgrind
   locales
   libxcb1-dev
@@ -38,4 +38,8 @@ fi
 # The settings tests also read numbers under a locale that writes decimals with a comma.
 if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
   $SUDO localedef -i de_DE -c -f UTF-8 de_DE.UTF-8
+fi
+# The package test shows the Japanese manual page the way a Japanese reader gets it.
+if ! locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8'; then
+  $SUDO localedef -i ja_JP -c -f UTF-8 ja_JP.UTF-8
 fi
