@@ -16,8 +16,8 @@ monitors() {
   done
   for m in "$@"; do
     case $m in
-    L) xrandr --setmonitor L 1024/270x768/203+0+0 screen ;;
-    R) xrandr --setmonitor R 1024/270x768/203+1024+0 none ;;
+    L) xrandr --setmonitor L 1024/270x768/203+0+0 screen >/dev/null ;;
+    R) xrandr --setmonitor R 1024/270x768/203+1024+0 none >/dev/null ;;
     esac
   done
   local want=$# got

@@ -63,7 +63,8 @@ shot() {
 # clock_at NAME: where the clock's red heading is on shot NAME ("X Y"); fails if not there.
 clock_at() {
   local box
-  box=$(convert "$OUT_DIR/$1.png" -fuzz 10% -fill black +opaque 'rgb(192,0,0)' -format '%@' info:)
+  # -alpha off: the shadows some window managers draw are see-through black.
+  box=$(convert "$OUT_DIR/$1.png" -alpha off -fuzz 10% -fill black +opaque 'rgb(192,0,0)' -format '%@' info:)
   [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
   ((BASH_REMATCH[1] > 10 && BASH_REMATCH[1] < 80)) || return 1
   echo "${BASH_REMATCH[3]} ${BASH_REMATCH[4]}"
