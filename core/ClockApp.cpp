@@ -12,7 +12,9 @@
 #include "shell/FrmDialog.h"
 #include "shell/FrmMain.h"
 #include "shell/FrmOption.h"
+#include "shell/FrmSkin1.h"
 #include "shell/Layout.h"
+#include "shell/ScreenKeeper.h"
 #include "shell/TrayAdapter.h"
 #include "skin/SkinController.h"
 
@@ -69,6 +71,23 @@ ClockApp::ClockApp(Services services, QObject *parent)
     m_alarms = std::make_unique<alarm::AlarmController>(
         m_option.get(),
         alarm::AlarmServices{m_s.clock, m_s.boxes, m_s.sound, m_s.files, m_s.clockChanges});
+
+    // A saved place on a monitor since unplugged, or a screen made smaller, must not lose
+    // the clock: it has no task-bar button to bring it back by.
+    if (m_s.windowManager->placesWindows()) {
+        m_keeper = std::make_unique<shell::ScreenKeeper>();
+        shell::FrmMain *main = m_main.get();
+        m_keeper->watch(main, [main](const QPoint &p) {
+            main->setLeftTwips(platform::pixelsToTwips(p.x()));
+            main->setTopTwips(platform::pixelsToTwips(p.y()));
+        });
+        m_keeper->watch(m_option.get());
+        // Runs after the skin controller has opened the wizard.
+        connect(m_option->cmdSkinWizard, &QPushButton::clicked, this, [this] {
+            if (QWidget *wizard = m_skins->wizard())
+                m_keeper->watch(wizard);
+        });
+    }
 
     connect(m_main->tmrDateTime, &QTimer::timeout, this, &ClockApp::tick);
     m_main->tmrDateTime->start();

@@ -35,6 +35,7 @@ class AlarmController;
 namespace horlane::shell {
 class FrmMain;
 class FrmOption;
+class ScreenKeeper;
 class TrayAdapter;
 } // namespace horlane::shell
 
@@ -112,6 +113,7 @@ private:
     std::optional<clock::TickInput> m_shown;   // what the clock lines were last made from
     std::unique_ptr<skin::SkinController> m_skins;
     std::unique_ptr<alarm::AlarmController> m_alarms;
+    std::unique_ptr<shell::ScreenKeeper> m_keeper; // where the program places its windows
 
     bool m_settingsLoaded = true;
     bool m_exiting = false;

@@ -16,7 +16,8 @@ PKGS=(
   libxcb1-dev
   openbox kwin-x11 kwin-style-breeze
   dbus python3-dbus python3-gi
-  weston qt6-wayland libweston-10-dev
+  weston qt6-wayland libweston-10-dev xwayland
+  x11-xserver-utils # xrandr: monitors split and removed under Xvfb
   pulseaudio pulseaudio-utils dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
   clang libclang-rt-14-dev # the fuzzers' compiler and libFuzzer: fuzz/run.sh
 )
