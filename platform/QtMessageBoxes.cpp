@@ -61,6 +61,8 @@ private:
         scroll->viewport()->setAutoFillBackground(false);
         label->setAutoFillBackground(false);
         grid->addWidget(scroll, row, column, rows, columns);
+        // The box is already showing: a child added now shows only when told.
+        scroll->show();
         // The box keeps its width; its height shrinks by what it stood over the screen.
         // QMessageBox sizes itself again from the layout's minimum at every layout request,
         // so the size is set there.

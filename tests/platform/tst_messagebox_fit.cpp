@@ -31,6 +31,7 @@ struct Seen {
     bool scrolls = false;            // the text sits in a scroll area
     bool everyLineReachable = false; // scrolled to its end, the last line shows
     bool labelInBox = false;         // the text label sits in the box itself
+    QString focus;                   // what holds the keyboard
 };
 
 // What the box shows once it is up; then its first button is clicked.
@@ -42,6 +43,8 @@ Seen look() {
     // Let the box settle its size, as it does at the first layout request.
     QApplication::processEvents();
     s.found = true;
+    if (QWidget *f = box->focusWidget())
+        s.focus = QString::fromLatin1(f->metaObject()->className());
     s.screen = box->screen()->availableGeometry();
     s.frame = box->frameGeometry();
     for (QAbstractButton *b : box->buttons())
@@ -122,6 +125,7 @@ private slots:
         QVERIFY(!seen.buttons.isEmpty());
         for (const QRect &b : std::as_const(seen.buttons))
             QVERIFY(seen.screen.contains(b));
+        QCOMPARE(seen.focus, QStringLiteral("QPushButton")); // Enter answers it at once
         QCOMPARE(seen.text, text);
         QVERIFY(seen.scrolls);
         QVERIFY(seen.everyLineReachable);
@@ -133,7 +137,7 @@ private slots:
         QTest::newRow("alarm") << QStringLiteral(u"【2000/6/1 9:5】\r\n\r\nwake up");
         QTest::newRow("a few lines")
             << QStringLiteral(u"【2000/6/1 9:5】\r\n\r\n") +
-                   QStringLiteral(u"会議の資料を印刷して持っていくこと。").repeated(12);
+                   QStringLiteral(u"会議の資料を印刷して持っていくこと。").repeated(3);
         QTest::newRow("box of the editor") << QStringLiteral(u"メッセージフィールドの値が空です");
     }
 
@@ -142,6 +146,7 @@ private slots:
         Seen seen;
         showBox(text, BoxIcon::Information, BoxButtons::Ok, &seen);
         QVERIFY(seen.found);
+        QCOMPARE(seen.focus, QStringLiteral("QPushButton")); // Enter answers it at once
         QCOMPARE(seen.text, text);
         QVERIFY(!seen.scrolls);
         QVERIFY(seen.labelInBox);

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QImage>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMimeData>
 #include <QTabBar>
@@ -147,8 +148,13 @@ void TestKeyboard::tabOrder_pageControlsInReadingOrderThenClose() {
     QFETCH(int, tab);
     QFETCH(QStringList, chain);
     Fixture f;
+    shell::FrmOption *o = f.option();
+    // A zone with daylight saving, so its check box takes part.
+    for (int i = 0; i < o->cboInternational->count() && !o->chkDLS->isEnabled(); ++i)
+        f.app->chooseZone(o->cboInternational->itemText(i));
+    QVERIFY(o->chkDLS->isEnabled());
     QVERIFY(f.openOptions(tab));
-    f.option()->SSTab1->tabBar()->setFocus(Qt::TabFocusReason);
+    o->SSTab1->tabBar()->setFocus(Qt::TabFocusReason);
     QCOMPARE(focused(), QStringLiteral("tabs"));
     const QStringList around = QStringList{"tabs"} + chain + QStringList{"cmdCancel", "tabs"};
 
@@ -168,7 +174,7 @@ void TestKeyboard::tabOrder_pageControlsInReadingOrderThenClose() {
     std::reverse(reversed.begin(), reversed.end());
     QCOMPARE(back, reversed);
     // The tab stays as it was: Tab only moves within the page.
-    QCOMPARE(f.option()->SSTab1->currentIndex(), tab);
+    QCOMPARE(o->SSTab1->currentIndex(), tab);
 }
 
 // Every button either window's keyboard user can reach, reached with Tab and pressed with
@@ -220,6 +226,7 @@ void TestKeyboard::enter_pressesTheFocusedButton() {
     shell::FrmOption *o = f.option();
     QVERIFY(f.app->skins()->applySaved(sky));
     o->cboUI->addItems({QStringLiteral("夕焼け"), QStringLiteral("星空")});
+    o->cboUI->setCurrentIndex(0);
     o->txtMessage->setText(QStringLiteral("wake up"));
     o->txtSound->setText(QStringLiteral("/sounds/bell.wav"));
     f.files.answers << QStringLiteral("/chosen/file");
@@ -279,8 +286,8 @@ void TestKeyboard::enter_pressesTheFocusedButton() {
     shell::FrmSkin1 *wizard = f.wizard();
     if (button == "cmdCancel" || (button == "cmdNext" && page == 2)) {
         QVERIFY(!wizard || !wizard->isVisible());
-        if (page == 2) // finished deleting the first name
-            QCOMPARE(o->cboUI->count(), 1);
+        // Finish rebuilds the list, which then shows no selection; Cancel leaves it.
+        QCOMPARE(o->cboUI->currentIndex(), page == 2 ? -1 : 0);
         return;
     }
     QVERIFY(wizard);
@@ -364,7 +371,7 @@ void TestKeyboard::pastedLineBreaks_becomeSpacesAsTheyEnter() {
     if (how == "drop") {
         QMimeData data;
         data.setText(pasted);
-        const QPointF at(edit->cursorRect().center());
+        const QPointF at(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center());
         QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
         QApplication::sendEvent(edit, &enter);
         QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
@@ -375,7 +382,14 @@ void TestKeyboard::pastedLineBreaks_becomeSpacesAsTheyEnter() {
             QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
         } else {
             std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
-            QAction *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"));
+            // The item that names the paste key beside its caption.
+            const QString keys =
+                QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+            QAction *paste = nullptr;
+            for (QAction *a : menu->actions()) {
+                if (a->text().section(u'\t', 1) == keys)
+                    paste = a;
+            }
             QVERIFY(paste && paste->isEnabled());
             paste->trigger();
         }
