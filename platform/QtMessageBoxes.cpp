@@ -1,6 +1,7 @@
 #include "IMessageBoxes.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
@@ -27,6 +28,14 @@ public:
     using QMessageBox::QMessageBox;
 
 protected:
+    bool event(QEvent *e) override {
+        // Once its text scrolls, the box keeps the size it was fitted to: QMessageBox sizes
+        // itself to its text again at every layout request, and unwraps the text to measure it.
+        if (m_fitted && e->type() == QEvent::LayoutRequest)
+            return QDialog::event(e);
+        return QMessageBox::event(e);
+    }
+
     void showEvent(QShowEvent *e) override {
         // Sizes the box to its text and places it.
         QMessageBox::showEvent(e);
@@ -48,6 +57,8 @@ private:
             return false;
         int row, column, rows, columns;
         grid->getItemPosition(at, &row, &column, &rows, &columns);
+        // Laid out at the size just given: some window systems send the resize only later.
+        grid->setGeometry(contentsRect());
         const QSize shown = label->size();
         grid->removeWidget(label);
         auto *scroll = new QScrollArea(this);
@@ -57,6 +68,7 @@ private:
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         scroll->setWidgetResizable(true);
         scroll->setWidget(label);
+        label->setWordWrap(true);
         // The box's own colour behind the text, as before.
         scroll->viewport()->setAutoFillBackground(false);
         label->setAutoFillBackground(false);
@@ -74,8 +86,11 @@ private:
         grid->activate();
         setFixedSize(std::max(width(), grid->totalMinimumSize().width()),
                      grid->totalMinimumSize().height());
+        m_fitted = true;
         return true;
     }
+
+    bool m_fitted = false;
 };
 } // namespace
 

@@ -40,7 +40,10 @@ Seen look() {
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
     if (!box)
         return s;
-    // Let the box settle its size, as it does at the first layout request.
+    // Let the box settle its size, as it does at the first layout request; a window system
+    // asks again later (a new font, a move to another screen), which changes nothing.
+    QApplication::processEvents();
+    QApplication::postEvent(box, new QEvent(QEvent::LayoutRequest));
     QApplication::processEvents();
     s.found = true;
     if (QWidget *f = box->focusWidget())
@@ -66,7 +69,8 @@ Seen look() {
             bar->setValue(bar->maximum());
             const QRect inView(label->mapTo(area->viewport(), QPoint(0, 0)), label->size());
             s.everyLineReachable = wholeText && inView.bottom() <= area->viewport()->height() &&
-                                   label->width() <= area->viewport()->width() && area->isVisible();
+                                   label->minimumSizeHint().width() <= area->viewport()->width() &&
+                                   area->isVisible();
             bar->setValue(0);
         } else {
             s.everyLineReachable =
