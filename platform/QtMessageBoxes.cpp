@@ -76,8 +76,6 @@ private:
         // The box is already showing: a child added now shows only when told.
         scroll->show();
         // The box keeps its width; its height shrinks by what it stood over the screen.
-        // QMessageBox sizes itself again from the layout's minimum at every layout request,
-        // so the size is set there.
         scroll->setMinimumSize(shown.width(), std::max(shown.height() - (height() - limit), 1));
         grid->activate();
         const int over = grid->totalMinimumSize().height() - limit;
