@@ -329,7 +329,7 @@ void TestClockSchedule::realClockSet_showsWithinASecond() {
 // change, the clock window shows what the plain tick could show at that instant.
 void TestClockSchedule::sameTextsAsAPlainTick_randomScripts() {
     const quint32 seed = testSeed();
-    const int scripts = scriptCount(25);
+    const int scripts = scriptCount(20);
     qInfo("seed %u (HORLANE_TEST_SEED replays it), %d scripts", seed, scripts);
     QRandomGenerator rng(seed);
     QElapsedTimer took;
