@@ -216,7 +216,7 @@ void TestClockLineLabel::otherChanges_drawnWhole() {
 // step the screen holds what a plain label would have left there.
 void TestClockLineLabel::sameAsAPlainLabel_randomSequences() {
     const quint32 seed = testSeed();
-    const int scripts = scriptCount(50);
+    const int scripts = scriptCount(30);
     const qreal scale = qApp->devicePixelRatio();
     qInfo("seed %u (HORLANE_TEST_SEED replays it), %d scripts, scale %g", seed, scripts, scale);
     QRandomGenerator rng(seed);

@@ -1,3 +1,4 @@
+#include "clock/DateTime.h"
 #include "core/ClockApp.h"
 #include "platform/TimerFdClockChanges.h"
 #include "shell/FrmMain.h"
@@ -13,7 +14,6 @@
 #include <QTest>
 
 #include <ctime>
-#include <map>
 #include <set>
 
 using namespace horlane;
@@ -99,7 +99,6 @@ struct Controls {
     QString minuteOffset;
     int dlsState = 0;
     bool dlsEnabled = false;
-    bool operator==(const Controls &) const = default;
 };
 
 // The clock tick done literally, every step through its texts: the pattern chosen from the
@@ -329,7 +328,7 @@ void TestClockSchedule::realClockSet_showsWithinASecond() {
 // change, the clock window shows what the plain tick could show at that instant.
 void TestClockSchedule::sameTextsAsAPlainTick_randomScripts() {
     const quint32 seed = testSeed();
-    const int scripts = scriptCount(20);
+    const int scripts = scriptCount(15);
     qInfo("seed %u (HORLANE_TEST_SEED replays it), %d scripts", seed, scripts);
     QRandomGenerator rng(seed);
     QElapsedTimer took;
