@@ -278,11 +278,27 @@ press_in() {
   xdotool windowfocus --sync "$win" key "$@"
 }
 
-# menu_choose PID WIN KEY: opens the menu with the right button on WIN, presses KEY and
-# waits for the menu to close.
-menu_choose() {
+# open_menu PID WIN: opens the menu with the right button on WIN and waits for it. A click
+# can be lost on a loaded machine (sent as the window is mapped or moved); when no menu came
+# after a few seconds, it clicks once more. Should the first menu come meanwhile, the second
+# press lands on its corner, which holds no item.
+open_menu() {
+  local deadline=$((SECONDS + 5))
   click_on "$2" 3
+  until popup_open "$1"; do
+    if ((SECONDS >= deadline)); then
+      log "no menu 5s after the right click on $2: clicking again"
+      click_on "$2" 3
+      break
+    fi
+    sleep "$POLL"
+  done
   wait_for 10 "the menu of $1" popup_open "$1"
+}
+
+# menu_choose PID WIN KEY: opens the menu of WIN, presses KEY and waits for the menu to close.
+menu_choose() {
+  open_menu "$1" "$2"
   xdotool key "$3"
   wait_for 10 "the menu of $1 to take the key $3" eval "! popup_open $1"
 }

@@ -58,8 +58,7 @@ for _ in $(seq 20); do
   is_gone "$CLOCK_WIN" && fail "Ctrl+C hid the clock window with no notification area to restore it"
   sleep "$POLL"
 done
-click_on "$CLOCK_WIN" 3
-wait_for 10 "the menu after Ctrl+C" popup_open "$pid"
+open_menu "$pid" "$CLOCK_WIN"
 is_mapped "$CLOCK_WIN" || fail "Ctrl+C hid the clock window with no notification area to restore it"
 xdotool key Escape
 wait_for 10 "the menu to close" eval "! popup_open $pid"
