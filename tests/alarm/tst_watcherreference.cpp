@@ -10,11 +10,12 @@
 // its interval is up, as the event loop would. Clock sets and sleeps move the wall clock and
 // leave the timers' elapsed time alone, as on the machine.
 //
-// HORLANE_WATCHER_SCRIPTS=N runs N scripts (default 1500). HORLANE_WATCHER_SEED=S starts at
+// HORLANE_WATCHER_SCRIPTS=N runs N scripts (default 2000). HORLANE_WATCHER_SEED=S starts at
 // seed S (default: a new seed every run, printed); a failure names its seed, and
 // HORLANE_WATCHER_SCRIPTS=1 HORLANE_WATCHER_SEED=<it> replays it with the whole script shown.
 
 #include "alarm/AlarmController.h"
+#include "alarm/AlarmEditor.h"
 #include "alarm/AlarmList.h"
 #include "alarm/AlarmWatch.h"
 #include "alarm/AlarmWatcher.h"
@@ -104,6 +105,13 @@ struct Entry {
     bool operator==(const Entry &) const = default;
 };
 
+QString listText(const QList<Entry> &list) {
+    QStringList out;
+    for (const Entry &e : list)
+        out << e.time + " " + e.message;
+    return "[" + out.join(", ") + "]";
+}
+
 // The watcher as first built: while it is switched on a timer beats every 500 ms, and each beat
 // compares the list with the present minute, firing at most one entry (with the rule for
 // minutes that went by unseen). Beats that come while its box is open do nothing.
@@ -160,10 +168,39 @@ struct Box {
     Ms at; // on the timers' clock
 };
 
+// The options window with its alarm controller, on fakes. Building one costs far more than a
+// script, so the scripts share it, each starting from what a fresh one holds.
+struct Rig {
+    FakeClock clock{{}, std::chrono::seconds{0}};
+    FakeMessageBoxes boxes;
+    FakeSoundPlayer sound;
+    FakeFileChooser files;
+    FakeClockChanges changes;
+    shell::FrmOption form;
+    alarm::AlarmController alarms{&form, {&clock, &boxes, &sound, &files, &changes}};
+    const int freshInterval = form.tmrAlarm->interval();
+
+    void reset() {
+        alarms.watcher()->switchOff();
+        form.tmrAlarm->setInterval(freshInterval);
+        alarm::AlarmList &list = *alarms.list();
+        while (list.count() > 0)
+            list.remove(list.idOf(0));
+        boxes.shown.clear();
+        boxes.answers.clear();
+        boxes.onShow = nullptr;
+        sound.played.clear();
+        changes.seesAll = true;
+        form.txtMessage->clear();
+        // As the window's load does, with the clock as the script starts.
+        alarms.editor()->showPresentMoment();
+    }
+};
+
 // One script, run against both watchers.
 class ScriptRun {
 public:
-    ScriptRun(quint64 seed, bool tracing);
+    ScriptRun(Rig &rig, quint64 seed, bool tracing);
     ~ScriptRun() {
         // The boxes' callback points into this run.
         m_boxes.onShow = nullptr;
@@ -203,17 +240,15 @@ private:
 
     Ms m_mono = 0;
     Ms m_offset;
-    FakeClock m_clock;
-    FakeMessageBoxes m_boxes;
-    FakeSoundPlayer m_sound;
-    FakeFileChooser m_files;
-    FakeClockChanges m_changes;
-    shell::FrmOption m_form;
+    FakeClock &m_clock;
+    FakeMessageBoxes &m_boxes;
+    FakeClockChanges &m_changes;
+    shell::FrmOption &m_form;
+    alarm::AlarmController &m_alarms;
     QPropertyNotifier m_timerWatch;
     std::optional<Ms> m_realDue;
     quint64 m_realArming = 0; // counts the timer's starts
     quint64 m_delivering = 0; // the start whose timeout is being delivered, 0 for none
-    alarm::AlarmController m_alarms;
     ReferenceWatcher m_ref;
 
     QList<Action> m_script;
@@ -238,12 +273,11 @@ Ms ScriptRun::startWall(std::mt19937_64 &rng) {
     return base + Ms(rng() % (20ull * 24 * 3600 * 1000));
 }
 
-ScriptRun::ScriptRun(quint64 seed, bool tracing)
-    : m_rng(seed), m_tracing(tracing), m_offset(startWall(m_rng)),
-      m_clock(std::chrono::sys_seconds{std::chrono::seconds{m_offset / 1000}},
-              std::chrono::seconds{0}),
-      m_alarms(&m_form, {&m_clock, &m_boxes, &m_sound, &m_files, &m_changes}) {
+ScriptRun::ScriptRun(Rig &rig, quint64 seed, bool tracing)
+    : m_rng(seed), m_tracing(tracing), m_offset(startWall(m_rng)), m_clock(rig.clock),
+      m_boxes(rig.boxes), m_changes(rig.changes), m_form(rig.form), m_alarms(rig.alarms) {
     syncClock();
+    rig.reset();
     // Every start of the real watcher's timer, and every stop, as the event loop would see it.
     m_timerWatch = m_form.tmrAlarm->bindableActive().addNotifier([this] {
         if (m_form.tmrAlarm->isActive()) {
@@ -501,7 +535,8 @@ void ScriptRun::doAction(const Action &a) {
     const Minute now = minuteAt(wall());
     if (a.kind == Action::Apply || a.kind == Action::Delete) {
         if (realList() != m_ref.list)
-            m_stuck = QStringLiteral("the lists differ before a click");
+            m_stuck = QStringLiteral("before a click the list holds %1, the reference's %2")
+                          .arg(listText(realList()), listText(m_ref.list));
     }
     switch (a.kind) {
     case Action::Apply: {
@@ -515,6 +550,10 @@ void ScriptRun::doAction(const Action &a) {
                 edits[i]->setText(fields[i]);
         }
         const Entry e{timeTextFor(m), QStringLiteral("m%1").arg(++m_messages)};
+        for (int i = 0; i < 5; ++i) {
+            if (edits[i]->text() != fields[i])
+                m_stuck = QStringLiteral("the fields do not take %1").arg(e.time);
+        }
         m_form.txtMessage->setText(e.message);
         note(QStringLiteral("Apply %1 %2 (%3)").arg(e.time, e.message).arg(a.minutesFromNow));
         m_form.cmdAlarmOk->click();
@@ -606,7 +645,8 @@ QString ScriptRun::compare() const {
             .arg(m_refBoxes.size())
             .arg((m_realBoxes.size() > n ? m_realBoxes[n] : m_refBoxes[n]).text.simplified());
     if (realList() != m_ref.list)
-        return QStringLiteral("the lists differ at the end");
+        return QStringLiteral("at the end the list holds %1, the reference's %2")
+            .arg(listText(realList()), listText(m_ref.list));
     return {};
 }
 
@@ -640,7 +680,7 @@ void TestWatcherReference::sameBoxesAsTheReference() {
     bool ok = false;
     int scripts = qEnvironmentVariableIntValue("HORLANE_WATCHER_SCRIPTS", &ok);
     if (!ok || scripts <= 0)
-        scripts = 1500;
+        scripts = 2000;
     quint64 seed = qEnvironmentVariable("HORLANE_WATCHER_SEED").toULongLong(&ok);
     if (!ok)
         seed = QRandomGenerator::system()->generate();
@@ -648,16 +688,17 @@ void TestWatcherReference::sameBoxesAsTheReference() {
           (unsigned long long)seed);
     QElapsedTimer took;
     took.start();
+    Rig rig;
     qint64 boxes = 0;
     for (int i = 0; i < scripts; ++i) {
         QString failure;
         {
-            ScriptRun run(seed + quint64(i), false);
+            ScriptRun run(rig, seed + quint64(i), false);
             failure = run.run();
             boxes += run.boxCount();
         }
         if (!failure.isEmpty()) {
-            ScriptRun again(seed + quint64(i), true);
+            ScriptRun again(rig, seed + quint64(i), true);
             again.run();
             for (const QString &line : again.trace())
                 qInfo().noquote() << line;
