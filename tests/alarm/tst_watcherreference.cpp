@@ -270,7 +270,11 @@ Ms ScriptRun::startWall(std::mt19937_64 &rng) {
     const Ms base =
         duration_cast<milliseconds>(local_days{year{2000} / 6 / 1}.time_since_epoch() + hours{9})
             .count();
-    return base + Ms(rng() % (20ull * 24 * 3600 * 1000));
+    Ms start = base + Ms(rng() % (20ull * 24 * 3600 * 1000));
+    // Saved entries are put back at once: not where a minute ends either.
+    if (nearMinuteEnd(start))
+        start += 2 * kSettle;
+    return start;
 }
 
 ScriptRun::ScriptRun(Rig &rig, quint64 seed, bool tracing)
