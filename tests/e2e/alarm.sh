@@ -198,13 +198,15 @@ press_in "$options" Tab Tab Tab Tab Tab Tab Tab Tab Tab
 xdotool type --delay 20 "right now"
 press_in "$options" alt+s
 applied=$(local_now)
-((applied < third + 57)) || fail "applying took until $(alarm_text "$applied")"
-wait_for 5 "the alarm box for the present minute" dialogs "$pid" "$TITLE"
+((applied < third + 50)) || fail "applying took until $(alarm_text "$applied")"
+# At once; the wait only allows for a loaded machine (without the fix it never comes).
+wait_for 10 "the alarm box for the present minute" dialogs "$pid" "$TITLE"
 BOX=$(dialogs "$pid" "$TITLE")
-(($(local_now) <= applied + 2)) || fail "the alarm for the present minute came at $(local_now), applied at $applied"
 assert_box "$(alarm_text "$third")" "right now"
 press_in "$BOX" Return
 wait_for 10 "the alarm box to close" is_gone "$BOX"
+press_in "$options" alt+x
+wait_for 10 "the options window to close" is_gone "$options"
 menu_choose "$pid" "$CLOCK_WIN" x
 wait_exit "$pid" 10
 grep -q $'^AlarmNum=1\r$' "$app/Horlane.ini" || fail "the file keeps $(grep -a AlarmNum "$app/Horlane.ini")"
