@@ -75,6 +75,9 @@ ClockApp::ClockApp(Services services, QObject *parent)
     // The clock wakes when its text changes, and at once when the wall clock is set.
     m_wake = new platform::WakeScheduler(m_main->tmrDateTime, m_s.clockChanges, this);
     connect(m_wake, &platform::WakeScheduler::clockMoved, this, &ClockApp::tick);
+    // A new zone shows at once, not at the next change of the shown minute.
+    if (m_s.clockChanges)
+        connect(m_s.clockChanges, &platform::IClockChanges::zoneChanged, this, &ClockApp::tick);
 
     connect(m_main->mnuOptionItem, &QAction::triggered, this, [this] {
         shell::showRestored(m_option.get());
@@ -409,11 +412,14 @@ bool ClockApp::saveSettings() {
     platform::loadProfile(m_s.settingsPath, &doc);
     SaveSettings(collectSettings(), doc);
     QString error;
-    if (!platform::saveProfileAtomically(m_s.settingsPath, doc, &error)) {
+    QString note;
+    if (!platform::saveProfileAtomically(m_s.settingsPath, doc, &error, &note)) {
         std::fprintf(stderr, "horlane: settings not saved to %s: %s\n",
                      qUtf8Printable(m_s.settingsPath), qUtf8Printable(error));
         return false;
     }
+    if (!note.isEmpty())
+        std::fprintf(stderr, "horlane: %s\n", qUtf8Printable(note));
     return true;
 }
 
