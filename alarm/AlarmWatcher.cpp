@@ -25,6 +25,13 @@ AlarmWatcher::AlarmWatcher(QTimer *timer, AlarmList *list, QLineEdit *soundPath,
     connect(m_timer, &QTimer::timeout, this, &AlarmWatcher::tick);
     // A clock set or a wake from sleep may have brought an entry's minute: look at once.
     connect(m_wake, &platform::WakeScheduler::clockMoved, this, &AlarmWatcher::tick);
+    // So may a new zone, which moves the local time and leaves the wall clock alone.
+    if (clockChanges) {
+        connect(clockChanges, &platform::IClockChanges::zoneChanged, this, [this] {
+            if (isOn())
+                tick();
+        });
+    }
 }
 
 void AlarmWatcher::lookAgainAtNextMinute() {

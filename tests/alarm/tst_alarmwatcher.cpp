@@ -22,6 +22,7 @@ private slots:
     void wakesWhenTheMinuteChanges_orAtOnceAfterABoxOrAClockSet();
     void appliedForThePresentMinute_ringsWhateverTheWatcherDid_data();
     void appliedForThePresentMinute_ringsWhateverTheWatcherDid();
+    void zoneChanged_looksAtOnce();
 };
 
 void TestAlarmWatcher::firesAtTheFirstTickOfItsMinuteOnly() {
@@ -286,6 +287,27 @@ void TestAlarmWatcher::appliedForThePresentMinute_ringsWhateverTheWatcherDid() {
     QCOMPARE(alarmBoxes(), QStringList{QString::fromUtf16(u"【2000/6/1 9:5】\r\n\r\nnow")});
     QCOMPARE(f.rows(),
              before == Before::OnAndLooked ? QStringList{"2099/1/1 0:0 far"} : QStringList{});
+}
+
+// A new zone moves the local time but not the wall clock, so no clock move wakes the watcher.
+void TestAlarmWatcher::zoneChanged_looksAtOnce() {
+    AlarmTabFixture f;
+    f.applyAlarm({"2000", "6", "1", "10", "5"}, "an hour on");
+    f.tickAt(9, 5, 3);
+    QCOMPARE(f.form.tmrAlarm->interval(), 57005);
+    f.clock.setLocalOffset(std::chrono::hours{10});
+    f.clockChanges.zoneWasChanged();
+    QCOMPARE(f.boxes.shown.size(), 1);
+    QCOMPARE(f.boxes.shown[0].text, QString::fromUtf16(u"【2000/6/1 10:5】\r\n\r\nan hour on"));
+    // Switched off, a new zone shows nothing.
+    f.applyAlarm({"2000", "6", "1", "11", "5"}, "later");
+    f.selectRow(0);
+    QTest::mouseClick(f.form.cmdDel, Qt::LeftButton);
+    QTest::mouseClick(f.form.cmdDel, Qt::LeftButton);
+    QVERIFY(!f.form.tmrAlarm->isActive());
+    f.clock.setLocalOffset(std::chrono::hours{11});
+    f.clockChanges.zoneWasChanged();
+    QCOMPARE(f.boxes.shown.size(), 3); // the question and the nothing-to-delete box only
 }
 
 int main(int argc, char **argv) {

@@ -2,9 +2,9 @@
 // while switched on, as the watcher was first built; the real watcher sleeps until the minute
 // changes and is woken by its wake scheduler. Both run side by side on one fake clock, driven
 // by random scripts: Apply for the present, past and future minutes, 削除 (also on the empty
-// list), the clock set either way, the machine asleep, alarm boxes held open for seconds or
-// minutes. Both must show the same boxes in the same order, each within half a second of the
-// reference's, and keep the same list.
+// list), the clock set either way, the machine's zone changed, the machine asleep, alarm boxes
+// held open for seconds or minutes. Both must show the same boxes in the same order, each within
+// half a second of the reference's, and keep the same list.
 //
 // Time is simulated: the real watcher's QTimer never runs on its own; the script fires it when
 // its interval is up, as the event loop would. Clock sets and sleeps move the wall clock and
@@ -155,12 +155,12 @@ struct ReferenceWatcher {
 };
 
 struct Action {
-    enum Kind { Apply, Delete, SetClock, Sleep } kind = Apply;
+    enum Kind { Apply, Delete, SetClock, Sleep, SetZone } kind = Apply;
     Ms at = 0;              // planned, on the timers' clock; it waits while that is unsafe
     int minutesFromNow = 0; // Apply: the entry's minute against the present one
     int row = 0;            // Delete: the row selected, modulo the list's length
     bool yes = true;        // Delete: the answer to the question
-    Ms by = 0;              // SetClock, Sleep: how far the wall clock moves
+    Ms by = 0;              // SetClock, Sleep, SetZone: how far the local clock moves
 };
 
 struct Box {
@@ -333,7 +333,13 @@ void ScriptRun::makeScript() {
             a.kind = Action::Delete;
             a.row = int(m_rng() % 5);
             a.yes = m_rng() % 4 != 0;
-        } else if (k < 85) {
+        } else if (k < 75) {
+            a.kind = Action::SetZone;
+            // Zones lie whole hours apart, some half or three quarters of one.
+            static constexpr int kQuarters[] = {4, 8, 36, 2, 3, 22, 4};
+            a.by =
+                (m_rng() % 2 ? 1 : -1) * kQuarters[m_rng() % std::size(kQuarters)] * 15 * kMinute;
+        } else if (k < 88) {
             a.kind = Action::SetClock;
             const Ms size =
                 m_rng() % 2 ? Ms(m_rng() % (3 * kMinute)) : Ms(m_rng() % (24 * 60 * kMinute));
@@ -538,9 +544,11 @@ void ScriptRun::realBoxShown() {
 void ScriptRun::doAction(const Action &a) {
     const Minute now = minuteAt(wall());
     if (a.kind == Action::Apply || a.kind == Action::Delete) {
-        if (realList() != m_ref.list)
+        if (realList() != m_ref.list) {
             m_stuck = QStringLiteral("before a click the list holds %1, the reference's %2")
                           .arg(listText(realList()), listText(m_ref.list));
+            return;
+        }
     }
     switch (a.kind) {
     case Action::Apply: {
@@ -583,15 +591,20 @@ void ScriptRun::doAction(const Action &a) {
     }
     case Action::SetClock:
     case Action::Sleep:
-        note(QStringLiteral("%1 %2 s")
-                 .arg(a.kind == Action::Sleep ? "sleep" : "clock set by")
-                 .arg(a.by / 1000.0));
+    case Action::SetZone: {
+        static const char *kWhat[] = {"", "", "clock set by", "sleep", "zone moved by"};
+        note(QStringLiteral("%1 %2 s").arg(kWhat[a.kind]).arg(a.by / 1000.0));
         m_offset += a.by;
         syncClock();
         keepClosesClear();
         disturbed();
-        m_changes.clockWasSet();
+        // A zone change leaves the wall clock alone; only the local time moves.
+        if (a.kind == Action::SetZone)
+            m_changes.zoneWasChanged();
+        else
+            m_changes.clockWasSet();
         break;
+    }
     }
     disturbed();
 }
