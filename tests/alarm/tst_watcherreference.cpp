@@ -13,6 +13,7 @@
 // HORLANE_WATCHER_SCRIPTS=N runs N scripts (default 2000). HORLANE_WATCHER_SEED=S starts at
 // seed S (default: a new seed every run, printed); a failure names its seed, and
 // HORLANE_WATCHER_SCRIPTS=1 HORLANE_WATCHER_SEED=<it> replays it with the whole script shown.
+// Runs longer than five minutes need QTEST_FUNCTION_TIMEOUT (in ms) raised as well.
 
 #include "alarm/AlarmController.h"
 #include "alarm/AlarmEditor.h"
