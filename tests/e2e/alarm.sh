@@ -199,7 +199,7 @@ xdotool type --delay 20 "right now"
 press_in "$options" alt+s
 applied=$(local_now)
 ((applied < third + 50)) || fail "applying took until $(alarm_text "$applied")"
-# At once; the wait only allows for a loaded machine (without the fix it never comes).
+# It comes at once; the wait only allows for a loaded machine.
 wait_for 10 "the alarm box for the present minute" dialogs "$pid" "$TITLE"
 BOX=$(dialogs "$pid" "$TITLE")
 assert_box "$(alarm_text "$third")" "right now"
