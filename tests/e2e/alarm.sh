@@ -201,4 +201,37 @@ press_in "$BOX" Return
 wait_for 10 "the alarm box to close" is_gone "$BOX"
 menu_choose "$pid" "$CLOCK_WIN" x
 wait_exit "$pid" 10
+grep -q $'^AlarmNum=0\r$' "$app/Horlane.ini" || fail "the long alarm is still saved"
+
+# A saved alarm far ahead keeps the watcher on from start, so it has looked at the present
+# minute before the user applies an alarm for it; that alarm rings at once all the same.
+sed -i 's|^AlarmNum=0\r$|AlarmNum=1\r\nAlarmTime1=2099/1/1 0:0\r\nAlarmMessage1=far off\r|' "$app/Horlane.ini"
+fourth=$((minute + 3600))
+use_local_time $((fourth + 3))
+start_app "$app" fourth
+pid=$APP_PID
+wait_clock_window "$pid"
+menu_choose "$pid" "$CLOCK_WIN" o
+wait_for 10 "the options window" dialogs "$pid" 各種設定
+options=$(dialogs "$pid" 各種設定)
+wait_for 10 "the options window drawn" is_painted "$options"
+press_in "$options" ctrl+Tab ctrl+Tab alt+c
+sleep 0.5
+press_in "$options" Tab Tab Tab Tab Tab Tab Tab Tab
+xdotool type --delay 20 "right now"
+press_in "$options" alt+s
+applied=$(local_now)
+((applied < fourth + 50)) || fail "applying took until $(alarm_text "$applied")"
+# It comes at once; the wait only allows for a loaded machine.
+wait_for 10 "the alarm box for the present minute" dialogs "$pid" "$TITLE"
+BOX=$(dialogs "$pid" "$TITLE")
+assert_box "$(alarm_text "$fourth")" "right now"
+press_in "$BOX" Return
+wait_for 10 "the alarm box to close" is_gone "$BOX"
+press_in "$options" alt+x
+wait_for 10 "the options window to close" is_gone "$options"
+menu_choose "$pid" "$CLOCK_WIN" x
+wait_exit "$pid" 10
+grep -q $'^AlarmNum=1\r$' "$app/Horlane.ini" || fail "the file keeps $(grep -a AlarmNum "$app/Horlane.ini")"
+grep -qF $'AlarmTime1=2099/1/1 0:0\r' "$app/Horlane.ini" || fail "the far alarm was not kept"
 log "ok"
