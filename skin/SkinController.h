@@ -2,6 +2,8 @@
 
 #include "SkinTable.h"
 
+#include "platform/PictureFile.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -37,8 +39,10 @@ public:
 
     // Makes the picture at path the clock window's background, one picture pixel to one
     // logical pixel; the empty path clears it. False, changing nothing, when the file is
-    // missing or is not a picture.
+    // missing, is not a regular file, is not a picture or is too large to read; lastError()
+    // then says which.
     bool showSkinPicture(const QString &path);
+    platform::PictureError lastError() const { return m_lastError; }
 
     // The Click of the skin list, for entry index.
     void chooseEntry(int index);
@@ -73,6 +77,7 @@ private:
     platform::IFileChooser *m_files;
     SkinTable m_table;
     QString m_currentPath;
+    platform::PictureError m_lastError = platform::PictureError::None;
     QPointer<shell::FrmSkin1> m_wizard;
 };
 

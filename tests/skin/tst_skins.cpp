@@ -18,6 +18,8 @@ using namespace std::chrono;
 using platform::BoxButtons;
 using platform::BoxIcon;
 
+Q_DECLARE_METATYPE(horlane::skin::SkinSlot)
+
 namespace {
 
 const QString kBasic = QStringLiteral("BasicOption");
@@ -140,6 +142,15 @@ struct Fixture : FakeServices {
         QVERIFY(found.first()->isSelected());
         click(wizard()->cmdDelete);
     }
+    // Picks row of the delete list with the mouse and presses 削除.
+    void deleteRow(int row) {
+        QListWidget *lst = wizard()->lstSkin;
+        QVERIFY(row < lst->count());
+        QTest::mouseClick(lst->viewport(), Qt::LeftButton, {},
+                          lst->visualItemRect(lst->item(row)).center());
+        QVERIFY(lst->item(row)->isSelected());
+        click(wizard()->cmdDelete);
+    }
     // The colour the clock window shows at a point of its client area.
     QColor shownAt(QPoint p) const { return main()->grab().toImage().pixelColor(p); }
 };
@@ -193,10 +204,13 @@ private slots:
     void wizard_add_pictureThatCannotShow();
     void wizard_delete_rebuildsAndLastsPastRestart_data();
     void wizard_delete_rebuildsAndLastsPastRestart();
+    void wizard_delete_equalNames_removesThePickedEntry_data();
+    void wizard_delete_equalNames_removesThePickedEntry();
     void wizard_deleteButton_needsASelection();
     void wizard_deletionsForgottenUnlessFinished();
     void wizard_browse_data();
     void wizard_browse();
+    void wizard_secondPress_bringsOpenWizardForward_data();
     void wizard_secondPress_bringsOpenWizardForward();
     void wizard_exitClosesItUnchanged();
 };
@@ -772,6 +786,43 @@ void TestSkins::wizard_delete_rebuildsAndLastsPastRestart() {
     QCOMPARE(f.ini("UISet"), a);
 }
 
+void TestSkins::wizard_delete_equalNames_removesThePickedEntry_data() {
+    QTest::addColumn<QList<core::SkinSlot>>("table");
+    QTest::addColumn<QList<int>>("rows"); // deleted one after the other
+    QTest::addColumn<QList<core::SkinSlot>>("expected");
+    const core::SkinSlot a1{"A", "/p/a1.jpg"}, a2{"A", "/p/a2.jpg"}, b{"B", "/p/b.jpg"};
+    QTest::newRow("first of two") << QList{a1, a2, b} << QList{0} << QList{a2, b};
+    QTest::newRow("second of two") << QList{a1, a2, b} << QList{1} << QList{a1, b};
+    QTest::newRow("first of two apart") << QList{a1, b, a2} << QList{0} << QList{b, a2};
+    QTest::newRow("second of two apart") << QList{a1, b, a2} << QList{2} << QList{a1, b};
+    QTest::newRow("the other skin") << QList{a1, b, a2} << QList{1} << QList{a1, a2};
+    QTest::newRow("both") << QList{a1, b, a2} << QList{0, 1} << QList{b};
+}
+
+void TestSkins::wizard_delete_equalNames_removesThePickedEntry() {
+    QFETCH(QList<core::SkinSlot>, table);
+    QFETCH(QList<int>, rows);
+    QFETCH(QList<core::SkinSlot>, expected);
+    Fixture f;
+    f.writeIni(table);
+    f.start();
+    f.toDeletePage();
+    for (int row : rows)
+        f.deleteRow(row);
+    f.click(f.wizard()->cmdNext);
+    QCOMPARE(pageOf(f.wizard()), QStringLiteral("closed"));
+    QStringList names;
+    for (const core::SkinSlot &s : expected)
+        names << s.name;
+    QCOMPARE(f.listEntries(), names);
+    for (int i = 0; i < core::kSkinSlots; ++i)
+        QCOMPARE(f.app->skinTable()[i], i < expected.size() ? expected[i] : core::SkinSlot{});
+    // Each kept skin shows its own picture when chosen.
+    f.restart();
+    for (int i = 0; i < expected.size(); ++i)
+        QCOMPARE(f.app->skinTable()[i], expected[i]);
+}
+
 void TestSkins::wizard_deleteButton_needsASelection() {
     Fixture f;
     f.writeIni({{"A", "/p/a.jpg"}, {"B", "/p/b.jpg"}, {"C", "/p/c.jpg"}});
@@ -848,15 +899,30 @@ void TestSkins::wizard_browse() {
     }
 }
 
+void TestSkins::wizard_secondPress_bringsOpenWizardForward_data() {
+    QTest::addColumn<bool>("minimised");
+    QTest::newRow("open") << false;
+    // The window manager may offer to minimise it; with no task-bar entry the button is the
+    // only way back.
+    QTest::newRow("minimised") << true;
+}
+
 void TestSkins::wizard_secondPress_bringsOpenWizardForward() {
+    QFETCH(bool, minimised);
     Fixture f;
     f.writeIni({{"A", "/p/a.jpg"}, {"B", "/p/b.jpg"}});
     f.start();
     f.toDeletePage();
     QPointer<shell::FrmSkin1> first = f.wizard();
     f.deleteEntry("A");
+    if (minimised) {
+        first->showMinimized();
+        QTRY_VERIFY(first->isMinimized());
+    }
     f.click(f.option()->cmdSkinWizard);
     QCOMPARE(f.wizard(), first.data());
+    QVERIFY(!first->isMinimized());
+    QVERIFY(first->isVisible());
     QCOMPARE(pageOf(first), QStringLiteral("deleting"));
     QCOMPARE(first->cmdNext->text(), kFinish);
     QVERIFY(first->cmdBack->isEnabled());
