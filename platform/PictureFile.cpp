@@ -80,8 +80,8 @@ qint64 progressiveJpegBytes(QIODevice &d) {
         const int length = (u8(len[0]) << 8) | u8(len[1]);
         if (length < 2)
             return 0;
-        const bool frame = code >= 0xc0 && code <= 0xcf && code != 0xc4 && code != 0xc8 &&
-                           code != 0xcc;
+        const bool frame =
+            code >= 0xc0 && code <= 0xcf && code != 0xc4 && code != 0xc8 && code != 0xcc;
         if (!frame) {
             if (!d.seek(d.pos() + length - 2))
                 return 0;
@@ -149,8 +149,7 @@ bool readPngHeader(png_structp png, png_infop info, PngLayout *out) {
     png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
     png_read_info(png, info);
     int depth = 0, colour = 0;
-    png_get_IHDR(png, info, &out->width, &out->height, &depth, &colour, nullptr, nullptr,
-                 nullptr);
+    png_get_IHDR(png, info, &out->width, &out->height, &depth, &colour, nullptr, nullptr, nullptr);
     out->alpha = (colour & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
     // Every kind of PNG as 8-bit ARGB32 or RGB32 pixels in memory order.
     png_set_expand(png);
@@ -207,10 +206,9 @@ PictureCorner readPngCorner(QFile &file, QSize area) {
     PngLayout layout;
     if (!readPngHeader(png, info, &layout))
         return failed(PictureError::Unreadable);
-    const QRect corner =
-        cornerOf(QSize(int(std::min<png_uint_32>(layout.width, INT_MAX)),
-                       int(std::min<png_uint_32>(layout.height, INT_MAX))),
-                 area);
+    const QRect corner = cornerOf(QSize(int(std::min<png_uint_32>(layout.width, INT_MAX)),
+                                        int(std::min<png_uint_32>(layout.height, INT_MAX))),
+                                  area);
     const auto keep = png_uint_32(corner.height());
     const bool interlaced = layout.passes > 1;
     const qint64 rowBytes = qint64(layout.width) * 4;

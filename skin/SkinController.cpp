@@ -1,10 +1,10 @@
 #include "SkinController.h"
 
+#include "clock/WorldZones.h"
 #include "platform/IFileChooser.h"
 #include "platform/IMessageBoxes.h"
 #include "platform/PictureFile.h"
 #include "platform/Twips.h"
-#include "clock/WorldZones.h"
 #include "shell/FrmMain.h"
 #include "shell/FrmOption.h"
 #include "shell/FrmSkin1.h"
@@ -28,8 +28,7 @@ constexpr char16_t kTooMany[] = u"スキンは10個までしか設定できま�
 constexpr char16_t kUnreadable[] =
     u"スキンの画像を読み込めませんでした。\r\nファイルが見つからないか、画像として読めません。"
     u"\r\n\r\n%1";
-constexpr char16_t kTooLarge[] =
-    u"スキンの画像が大きすぎるため読み込めませんでした。\r\n\r\n%1";
+constexpr char16_t kTooLarge[] = u"スキンの画像が大きすぎるため読み込めませんでした。\r\n\r\n%1";
 
 QString text(const char16_t *s) {
     return QString::fromUtf16(s);

@@ -1,6 +1,8 @@
 #include "platform/PictureFile.h"
 #include "shell/FrmMain.h"
 
+#include "Watchdog.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
@@ -11,13 +13,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <mutex>
-#include <thread>
 
 #include <fcntl.h>
 #include <png.h>
@@ -33,36 +28,6 @@ namespace {
 
 // The part of the clock window a picture can cover: its width, and the world clock's height.
 const QSize kArea(180, 78);
-
-// Ends the whole test when a read does not come back: a read that waits on a file would
-// otherwise hang here as it hung the program.
-class Watchdog {
-public:
-    explicit Watchdog(QString what, std::chrono::seconds limit = std::chrono::seconds(20))
-        : m_thread([this, what = std::move(what), limit] {
-              std::unique_lock lock(m_mutex);
-              if (!m_done.wait_for(lock, limit, [this] { return m_finished; })) {
-                  std::fprintf(stderr, "FAIL: still waiting after %llds: %s\n",
-                               static_cast<long long>(limit.count()), qPrintable(what));
-                  std::fflush(stderr);
-                  std::_Exit(1);
-              }
-          }) {}
-    ~Watchdog() {
-        {
-            std::lock_guard lock(m_mutex);
-            m_finished = true;
-        }
-        m_done.notify_all();
-        m_thread.join();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_done;
-    bool m_finished = false;
-    std::thread m_thread;
-};
 
 platform::PictureCorner readGuarded(const QString &path, QSize area = kArea) {
     Watchdog dog(QStringLiteral("reading ") + path);
@@ -109,8 +74,8 @@ QImage pattern(QSize size, QRandomGenerator &rng, bool alpha) {
         for (int x = 0; x < size.width(); ++x) {
             const int grain = rng.bounded(24);
             const int edge = ((x / 7 + y / 5) % 3) * 40;
-            line[x] = qRgba((r0 + x + grain) & 255, (g0 + y + edge) & 255,
-                            (b0 + x * y / 16) & 255, alpha ? (x * 5 + y * 3) & 255 : 255);
+            line[x] = qRgba((r0 + x + grain) & 255, (g0 + y + edge) & 255, (b0 + x * y / 16) & 255,
+                            alpha ? (x * 5 + y * 3) & 255 : 255);
         }
     }
     return image;
@@ -163,7 +128,8 @@ Written writePicture(const QTemporaryDir &dir, int n, const QString &kind, QSize
         w.setOptimizedWrite(rng.bounded(2));
         if (kind == QLatin1String("jpeg grey"))
             image = image.convertToFormat(QImage::Format_Grayscale8);
-    } else if (kind == QLatin1String("png interlaced") || kind == QLatin1String("png interlaced alpha")) {
+    } else if (kind == QLatin1String("png interlaced") ||
+               kind == QLatin1String("png interlaced alpha")) {
         return {writeInterlacedPng(path, image) ? path : QString(), kind};
     } else if (kind.startsWith(QLatin1String("png"))) {
         w.setFormat("png");
@@ -184,10 +150,22 @@ Written writePicture(const QTemporaryDir &dir, int n, const QString &kind, QSize
 }
 
 const QStringList kKinds = {
-    "jpeg",         "jpeg progressive", "jpeg grey",      "png",
-    "png alpha",    "png palette",      "png grey",       "png grey 16",
-    "png 16 alpha", "png mono",         "png interlaced", "png interlaced alpha",
-    "bmp",          "ppm",              "tiff",           "webp",
+    "jpeg",
+    "jpeg progressive",
+    "jpeg grey",
+    "png",
+    "png alpha",
+    "png palette",
+    "png grey",
+    "png grey 16",
+    "png 16 alpha",
+    "png mono",
+    "png interlaced",
+    "png interlaced alpha",
+    "bmp",
+    "ppm",
+    "tiff",
+    "webp",
 };
 
 quint32 seed() {
@@ -294,7 +272,8 @@ void TestPictureFile::corner_matchesWholeDecode() {
             continue; // a plug-in this Qt lacks
         const QSize size(1 + rng.bounded(rng.bounded(4) ? 420 : 40),
                          1 + rng.bounded(rng.bounded(4) ? 260 : 30));
-        const QSize area = rng.bounded(3) ? kArea : QSize(1 + rng.bounded(300), 1 + rng.bounded(200));
+        const QSize area =
+            rng.bounded(3) ? kArea : QSize(1 + rng.bounded(300), 1 + rng.bounded(200));
         const Written w = writePicture(dir, n, kind, size, rng);
         QVERIFY2(!w.path.isEmpty(), qPrintable(kind));
         const platform::PictureCorner got = readGuarded(w.path, area);
@@ -303,13 +282,13 @@ void TestPictureFile::corner_matchesWholeDecode() {
         QCOMPARE(got.error, PictureError::None);
         const QString diff = describe(got.image, expected);
         QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("%1 %2x%3 in %4x%5, round %6: %7")
-                                                 .arg(kind)
-                                                 .arg(size.width())
-                                                 .arg(size.height())
-                                                 .arg(area.width())
-                                                 .arg(area.height())
-                                                 .arg(n)
-                                                 .arg(diff)));
+                                                .arg(kind)
+                                                .arg(size.width())
+                                                .arg(size.height())
+                                                .arg(area.width())
+                                                .arg(area.height())
+                                                .arg(n)
+                                                .arg(diff)));
     }
 }
 
@@ -320,7 +299,8 @@ void TestPictureFile::tooLarge_onlyWhatMustBeHeldCounts_data() {
     // Under a 1 MB limit: 4 bytes a pixel decoded whole is 1 MB at 512 x 512.
     QTest::newRow("bmp decoded whole, over") << "bmp" << QSize(600, 600) << PictureError::TooLarge;
     QTest::newRow("bmp decoded whole, under") << "bmp" << QSize(400, 400) << PictureError::None;
-    QTest::newRow("jpeg, only the corner decoded") << "jpeg" << QSize(2400, 1600) << PictureError::None;
+    QTest::newRow("jpeg, only the corner decoded")
+        << "jpeg" << QSize(2400, 1600) << PictureError::None;
     // A progressive JPEG keeps two bytes for each coefficient of the whole picture.
     QTest::newRow("progressive jpeg, over")
         << "jpeg progressive" << QSize(1000, 800) << PictureError::TooLarge;

@@ -243,15 +243,15 @@ void TestSkinTable::rebuildAfterDelete_distinctNamesMatchByNameRule() {
             const QString path = rng.bounded(2) ? QStringLiteral("/p/%1.jpg").arg(i) : QString();
             table[i] = {i < used ? QStringLiteral("n%1").arg(i) : QString(), path};
         }
-        QList<int> slots;
+        QList<int> keep;
         QStringList names;
         for (int i = 0; i < used; ++i) {
             if (rng.bounded(3) != 0) {
-                slots << i;
+                keep << i;
                 names << table[i].name;
             }
         }
-        const SkinList got = horlane::skin::rebuildAfterDelete(table, slots);
+        const SkinList got = horlane::skin::rebuildAfterDelete(table, keep);
         QCOMPARE(got.names, names);
         QCOMPARE(describe(got.table), describe(byName(table, names)));
     }
