@@ -3,8 +3,11 @@
 # file dialog), shown behind the clock and chosen from the list; it comes back after a
 # restart; deleted with the wizard, it stays deleted after the next restart. The last start
 # runs at scale factor 2, where one picture pixel must still cover one logical pixel.
-# Before that, a saved skin path naming a FIFO must not hold up the start nor a second copy;
-# after it, under openbox, a minimised wizard comes back with the wizard button.
+# Before that, a saved skin path naming a FIFO must not hold up the start nor a second copy.
+# With the third argument "openbox": under openbox, a minimised wizard comes back with the
+# wizard button.
+variant=${3:-}
+E2E_VARIANT=$variant
 source "$(dirname "$0")/lib.sh"
 
 start_x
@@ -79,6 +82,38 @@ is_white() {
   ((r > 240 && g > 240 && b > 240))
 }
 ini_value() { grep -a "^$1=" "$app/Horlane.ini" | tr -d '\r' | cut -d= -f2-; }
+
+if [[ $variant == openbox ]]; then
+  # Under openbox, which offers to minimise the wizard: the wizard button brings it back, the
+  # same window on the same page.
+  start_wm openbox
+  start_app "$app" openbox
+  pid=$APP_PID
+  wait_clock_window "$pid"
+  open_options "$pid"
+  open_wizard "$pid"
+  xdotool key alt+e alt+n # スキンの削除, 次へ
+  wait_for 10 "the delete page" is_white $((WX + 40)) $((WY + 180))
+  xdotool windowminimize "$WIZARD"
+  wait_for 10 "the wizard minimised" is_gone "$WIZARD"
+  wait_for 10 "the minimised wizard marked hidden" has_state "$WIZARD" _NET_WM_STATE_HIDDEN
+  screenshot wizard-minimised
+  xdotool windowactivate --sync "$OPTIONS"
+  move_pointer $((OX + 90)) $((OY + 199))
+  xdotool click 1
+  wait_for 10 "the wizard back" is_mapped "$WIZARD"
+  wait_for 10 "the wizard no longer hidden" lacks_state "$WIZARD" _NET_WM_STATE_HIDDEN
+  wait_for 10 "the wizard above the options window" stacked_above "$WIZARD" "$OPTIONS"
+  # Still the delete page: its list covers the welcome page's banner.
+  wait_for 10 "the delete page again" is_white $((WX + 40)) $((WY + 180))
+  screenshot wizard-restored
+  [[ $(dialogs "$pid" スキン追加ウィザード) == "$WIZARD" ]] || fail "another wizard was opened"
+  menu_choose "$pid" "$CLOCK_WIN" x
+  wait_exit "$pid" 10
+  ((EXIT_CODE == 0)) || fail "the run under openbox ended with code $EXIT_CODE"
+  log "ok"
+  exit 0
+fi
 
 # A saved skin that is a FIFO nobody writes to: reading it would wait for ever. It counts as a
 # picture that can't be read: the welcome dialog, then the clock; a second copy is refused.
@@ -195,32 +230,4 @@ menu_choose "$pid" "$CLOCK_WIN" x
 wait_exit "$pid" 10
 ((EXIT_CODE == 0)) || fail "the third run ended with code $EXIT_CODE"
 [[ -z $(ini_value SkinDummy0) ]] || fail "the deleted skin came back: '$(ini_value SkinDummy0)'"
-
-# Under openbox, which offers to minimise the wizard: the wizard button brings it back, the
-# same window on the same page.
-start_wm openbox
-start_app "$app" openbox
-pid=$APP_PID
-wait_clock_window "$pid"
-open_options "$pid"
-open_wizard "$pid"
-xdotool key alt+e alt+n # スキンの削除, 次へ
-wait_for 10 "the delete page" is_white $((WX + 40)) $((WY + 180))
-xdotool windowminimize "$WIZARD"
-wait_for 10 "the wizard minimised" is_gone "$WIZARD"
-wait_for 10 "the minimised wizard marked hidden" has_state "$WIZARD" _NET_WM_STATE_HIDDEN
-screenshot wizard-minimised
-xdotool windowactivate --sync "$OPTIONS"
-move_pointer $((OX + 90)) $((OY + 199))
-xdotool click 1
-wait_for 10 "the wizard back" is_mapped "$WIZARD"
-wait_for 10 "the wizard no longer hidden" lacks_state "$WIZARD" _NET_WM_STATE_HIDDEN
-wait_for 10 "the wizard above the options window" stacked_above "$WIZARD" "$OPTIONS"
-# Still the delete page: its list covers the welcome page's banner.
-wait_for 10 "the delete page again" is_white $((WX + 40)) $((WY + 180))
-screenshot wizard-restored
-[[ $(dialogs "$pid" スキン追加ウィザード) == "$WIZARD" ]] || fail "another wizard was opened"
-menu_choose "$pid" "$CLOCK_WIN" x
-wait_exit "$pid" 10
-((EXIT_CODE == 0)) || fail "the run under openbox ended with code $EXIT_CODE"
 log "ok"
