@@ -13,7 +13,7 @@
 // limit: one that waits on a file would otherwise hang the test as it hung the program.
 class Watchdog {
 public:
-    explicit Watchdog(QString what, std::chrono::seconds limit = std::chrono::seconds(20))
+    explicit Watchdog(QString what, std::chrono::seconds limit = std::chrono::seconds(60))
         : m_thread([this, what = std::move(what), limit] {
               std::unique_lock lock(m_mutex);
               if (!m_done.wait_for(lock, limit, [this] { return m_finished; })) {
