@@ -23,7 +23,7 @@ convert -size 6000x4000 gradient:'#204080-#e0c060' -attenuate 0.4 +noise Gaussia
   -quality 90 "$pics/photo.jpg"
 convert "$pics/photo.jpg" -interlace JPEG -quality 90 "$pics/progressive.jpg"
 convert -size 5600x5600 gradient:'#30a050-#f0f0f0' -attenuate 0.2 +noise Gaussian \
-  "$pics/photo.png"
+  -depth 8 "$pics/photo.png"
 ls -l "$pics" >&2
 
 declare -A SKIN=([none]="" [jpeg]="$pics/photo.jpg" [progressive]="$pics/progressive.jpg"
@@ -40,7 +40,9 @@ one_run() {
   t0=$EPOCHREALTIME
   start_app "$app" "run-$kind"
   pid=$APP_PID
-  wait_clock_window "$pid"
+  # A whole decode of a big picture on a loaded machine can take longer than a test waits.
+  wait_for 300 "the clock window of $pid" clock_window "$pid"
+  CLOCK_WIN=$(clock_window "$pid")
   MS=$(awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN {printf "%.0f", (b - a) * 1000}')
   wait_for 20 "the clock drawn" is_painted "$CLOCK_WIN"
   # Resident memory settles once the window is drawn and the icon's attempt is over: take it
