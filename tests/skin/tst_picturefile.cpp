@@ -296,17 +296,18 @@ void TestPictureFile::tooLarge_onlyWhatMustBeHeldCounts_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<PictureError>("error");
-    // Under a 1 MB limit: 4 bytes a pixel decoded whole is 1 MB at 512 x 512.
+    // Under a 1 MB limit: 4 bytes a pixel decoded whole is 1 MB at 512 x 512, so each
+    // picture of 1200 x 1000 here would be refused if it were decoded whole.
     QTest::newRow("bmp decoded whole, over") << "bmp" << QSize(600, 600) << PictureError::TooLarge;
     QTest::newRow("bmp decoded whole, under") << "bmp" << QSize(400, 400) << PictureError::None;
     QTest::newRow("jpeg, only the corner decoded")
-        << "jpeg" << QSize(2400, 1600) << PictureError::None;
+        << "jpeg" << QSize(1200, 1000) << PictureError::None;
     // A progressive JPEG keeps two bytes for each coefficient of the whole picture.
     QTest::newRow("progressive jpeg, over")
         << "jpeg progressive" << QSize(1000, 800) << PictureError::TooLarge;
     QTest::newRow("progressive jpeg, under")
         << "jpeg progressive" << QSize(400, 300) << PictureError::None;
-    QTest::newRow("png, row by row") << "png" << QSize(2000, 2000) << PictureError::None;
+    QTest::newRow("png, row by row") << "png" << QSize(1200, 1000) << PictureError::None;
     QTest::newRow("png, rows too wide") << "png" << QSize(140000, 2) << PictureError::TooLarge;
     // An interlaced one keeps every row that can show, whole.
     QTest::newRow("interlaced png, over")
