@@ -54,66 +54,38 @@ QRect cornerOf(QSize full, QSize area) {
     return QRect(QPoint(0, 0), area.expandedTo(QSize(1, 1))) & QRect(QPoint(0, 0), full);
 }
 
-// What libjpeg keeps of a progressive JPEG whatever part is decoded: every coefficient of
-// the whole picture, two bytes each. Zero for a sequential one (decoded row by row) or when
-// the header is not understood (the decoder then says what is wrong).
-qint64 progressiveJpegBytes(QIODevice &d) {
+// Whether the file is a progressive JPEG: libjpeg then keeps the whole picture's
+// coefficients (1.5 to 6 bytes a pixel) until the last scan, whatever part is decoded. False
+// for a sequential one, decoded row by row, or when the header is not understood (the
+// decoder then says what is wrong).
+bool isProgressiveJpeg(QIODevice &d) {
     const auto u8 = [](char c) { return int(uchar(c)); };
     if (d.peek(2) != QByteArray("\xff\xd8", 2) || !d.seek(2))
-        return 0;
+        return false;
     char c = 0;
     for (int segments = 0; segments < 4096; ++segments) {
         if (!d.getChar(&c) || u8(c) != 0xff)
-            return 0;
+            return false;
         do {
             if (!d.getChar(&c))
-                return 0;
+                return false;
         } while (u8(c) == 0xff);
         const int code = u8(c);
         if (code == 0x01 || (code >= 0xd0 && code <= 0xd8))
             continue; // markers without a length
         if (code == 0xd9 || code == 0xda)
-            return 0; // no frame header before the data
+            return false; // no frame header before the data
+        // The frame header's marker says how the picture is coded.
+        if (code >= 0xc0 && code <= 0xcf && code != 0xc4 && code != 0xc8 && code != 0xcc)
+            return code == 0xc2 || code == 0xc6 || code == 0xca || code == 0xce;
         const QByteArray len = d.read(2);
         if (len.size() < 2)
-            return 0;
+            return false;
         const int length = (u8(len[0]) << 8) | u8(len[1]);
-        if (length < 2)
-            return 0;
-        const bool frame =
-            code >= 0xc0 && code <= 0xcf && code != 0xc4 && code != 0xc8 && code != 0xcc;
-        if (!frame) {
-            if (!d.seek(d.pos() + length - 2))
-                return 0;
-            continue;
-        }
-        if (code != 0xc2 && code != 0xc6 && code != 0xca && code != 0xce)
-            return 0;
-        const QByteArray f = d.read(length - 2);
-        if (f.size() < 6)
-            return 0;
-        const qint64 height = (u8(f[1]) << 8) | u8(f[2]);
-        const qint64 width = (u8(f[3]) << 8) | u8(f[4]);
-        const int components = u8(f[5]);
-        if (f.size() < 6 + 3 * components)
-            return 0;
-        int hMax = 1, vMax = 1;
-        for (int i = 0; i < components; ++i) {
-            hMax = std::max(hMax, u8(f[7 + 3 * i]) >> 4);
-            vMax = std::max(vMax, u8(f[7 + 3 * i]) & 15);
-        }
-        const auto up = [](qint64 a, qint64 b) { return (a + b - 1) / b; };
-        qint64 bytes = 0;
-        for (int i = 0; i < components; ++i) {
-            const int h = std::max(1, u8(f[7 + 3 * i]) >> 4);
-            const int v = std::max(1, u8(f[7 + 3 * i]) & 15);
-            const qint64 across = up(up(width * h, hMax), 8);
-            const qint64 down = up(up(height * v, vMax), 8);
-            bytes += up(across, h) * h * up(down, v) * v * 64 * 2;
-        }
-        return bytes;
+        if (length < 2 || !d.seek(d.pos() + length - 2))
+            return false;
     }
-    return 0;
+    return false;
 }
 
 // PNG, row by row: only the rows that can show are kept, and a picture stored in one pass
@@ -247,8 +219,7 @@ PictureCorner readPictureCorner(const QString &path, QSize area) {
     // A picture is known by its content, whatever its name ends in.
     if (file.peek(8) == QByteArray("\x89PNG\r\n\x1a\n", 8))
         return readPngCorner(file, area);
-    if (progressiveJpegBytes(file) > memoryLimit())
-        return failed(PictureError::TooLarge);
+    const bool progressive = isProgressiveJpeg(file);
     if (!file.seek(0))
         return failed(PictureError::Unreadable);
 
@@ -256,11 +227,15 @@ PictureCorner readPictureCorner(const QString &path, QSize area) {
     if (!reader.canRead())
         return failed(PictureError::Unreadable);
     const QSize full = reader.size();
-    if (full.isValid() && reader.supportsOption(QImageIOHandler::ClipRect)) {
+    const bool clipped = full.isValid() && reader.supportsOption(QImageIOHandler::ClipRect);
+    if (clipped) {
         // JPEG decodes the rows down to the corner's last and keeps only the corner.
         reader.setClipRect(cornerOf(full, area));
-    } else if (full.isValid()) {
-        // Decoded whole, then cropped at once: the whole picture must fit the limit.
+    }
+    if (full.isValid() && (!clipped || progressive)) {
+        // Decoded whole, then cropped at once: the whole picture must fit the limit. A
+        // progressive JPEG is held whole too, as coefficients until its last scan, so it is
+        // measured as a whole decode would be.
         const int depth = reader.imageFormat() == QImage::Format_Invalid
                               ? 32
                               : QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();

@@ -302,7 +302,7 @@ void TestPictureFile::tooLarge_onlyWhatMustBeHeldCounts_data() {
     QTest::newRow("bmp decoded whole, under") << "bmp" << QSize(400, 400) << PictureError::None;
     QTest::newRow("jpeg, only the corner decoded")
         << "jpeg" << QSize(1200, 1000) << PictureError::None;
-    // A progressive JPEG keeps two bytes for each coefficient of the whole picture.
+    // A progressive JPEG is held whole until its last scan: it counts as decoded whole.
     QTest::newRow("progressive jpeg, over")
         << "jpeg progressive" << QSize(1000, 800) << PictureError::TooLarge;
     QTest::newRow("progressive jpeg, under")
