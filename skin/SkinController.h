@@ -48,7 +48,8 @@ public:
     void chooseEntry(int index);
     // "スキンなし"
     void noSkin();
-    // "スキン追加ウィザード": a fresh wizard, or the open one brought forward unchanged.
+    // "スキン追加ウィザード": a fresh wizard, or the open one restored if minimised and brought
+    // forward unchanged.
     void openWizard();
     // Closes an open wizard without any change, as at exit.
     void closeWizard();
