@@ -13,7 +13,7 @@ PKGS=(
   desktop-file-utils appstream dpkg-dev file lintian man-db
   faketime valgrind
   locales
-  libxcb1-dev
+  libxcb1-dev libpng-dev
   openbox kwin-x11 kwin-style-breeze
   dbus python3-dbus python3-gi
   weston qt6-wayland libweston-10-dev xwayland

@@ -1,7 +1,10 @@
 #include "SkinController.h"
 
+#include "clock/WorldZones.h"
 #include "platform/IFileChooser.h"
 #include "platform/IMessageBoxes.h"
+#include "platform/PictureFile.h"
+#include "platform/Twips.h"
 #include "shell/FrmMain.h"
 #include "shell/FrmOption.h"
 #include "shell/FrmSkin1.h"
@@ -9,8 +12,9 @@
 
 #include <QDir>
 #include <QImage>
-#include <QImageReader>
 #include <QPixmap>
+
+#include <algorithm>
 
 namespace horlane::skin {
 
@@ -24,6 +28,7 @@ constexpr char16_t kTooMany[] = u"スキンは10個までしか設定できま�
 constexpr char16_t kUnreadable[] =
     u"スキンの画像を読み込めませんでした。\r\nファイルが見つからないか、画像として読めません。"
     u"\r\n\r\n%1";
+constexpr char16_t kTooLarge[] = u"スキンの画像が大きすぎるため読み込めませんでした。\r\n\r\n%1";
 
 QString text(const char16_t *s) {
     return QString::fromUtf16(s);
@@ -62,20 +67,24 @@ bool SkinController::applySaved(const QString &path) {
 }
 
 bool SkinController::showSkinPicture(const QString &path) {
+    m_lastError = platform::PictureError::None;
     if (path.isEmpty()) {
         m_main->setPicture(QPixmap());
         return true;
     }
-    QImageReader reader(path);
-    // A picture is known by its content, whatever its name ends in.
-    reader.setDecideFormatFromContent(true);
-    QImage image = reader.read();
-    if (image.isNull())
+    // Only the top-left part of a picture ever shows: the window's width, and its height or
+    // the world clock's, whichever is more (the width never changes once started). Picture
+    // pixels are logical pixels at every scale factor.
+    const QSize area(m_main->width(),
+                     std::max(m_main->height(), platform::twipsToPixels(clock::kTallHeight)));
+    platform::PictureCorner read = platform::readPictureCorner(path, area);
+    if (read.error != platform::PictureError::None) {
+        m_lastError = read.error;
         return false;
-    // The reader gives a name like "sky@2x.jpg" a density of its own; the background is
-    // always one picture pixel to one logical pixel, at every scale factor.
-    image.setDevicePixelRatio(1.0);
-    m_main->setPicture(QPixmap::fromImage(image));
+    }
+    // The background is always one picture pixel to one logical pixel.
+    read.image.setDevicePixelRatio(1.0);
+    m_main->setPicture(QPixmap::fromImage(std::move(read.image)));
     return true;
 }
 
@@ -98,7 +107,11 @@ void SkinController::noSkin() {
 
 void SkinController::openWizard() {
     // A second wizard, or the names appended twice, could let Finish write more than ten slots.
-    if (m_wizard && m_wizard->isVisible()) {
+    if (m_wizard) {
+        // A window manager may have minimised it; with no task-bar entry this press is the
+        // only way back.
+        m_wizard->setWindowState(m_wizard->windowState() & ~Qt::WindowMinimized);
+        m_wizard->show();
         m_wizard->raise();
         m_wizard->activateWindow();
         return;
@@ -112,7 +125,13 @@ void SkinController::openWizard() {
     connect(w->cmdDelete, &QPushButton::clicked, this, &SkinController::deleteSelected);
     connect(w->cmdSkinWhere, &QPushButton::clicked, this, &SkinController::browse);
     w->show();
-    w->lstSkin->addItems(listNames());
+    // Each entry remembers its slot: names need not be unique, and Finish keeps the slots of
+    // exactly the entries left standing.
+    const QStringList names = listNames();
+    for (int slot = 0; slot < names.size(); ++slot) {
+        auto *item = new QListWidgetItem(names[slot], w->lstSkin);
+        item->setData(Qt::UserRole, slot);
+    }
 }
 
 void SkinController::closeWizard() {
@@ -180,9 +199,9 @@ void SkinController::finishAdding() {
 }
 
 void SkinController::finishDeleting() {
-    QStringList kept;
+    QList<int> kept;
     for (int i = 0; i < m_wizard->lstSkin->count(); ++i)
-        kept << m_wizard->lstSkin->item(i)->text();
+        kept << m_wizard->lstSkin->item(i)->data(Qt::UserRole).toInt();
     const SkinList list = rebuildAfterDelete(m_table, kept);
     m_table = list.table;
     // The rebuilt list shows no selection, whatever picture is shown.
@@ -236,7 +255,9 @@ void SkinController::appendListName(const QString &name) {
 }
 
 void SkinController::reportUnreadable(QWidget *owner, const QString &path) {
-    m_boxes->show(owner, text(kUnreadable).arg(path), text(kAppTitle), BoxIcon::Exclamation,
+    const char16_t *message =
+        m_lastError == platform::PictureError::TooLarge ? kTooLarge : kUnreadable;
+    m_boxes->show(owner, text(message).arg(path), text(kAppTitle), BoxIcon::Exclamation,
                   BoxButtons::Ok);
 }
 

@@ -2,6 +2,8 @@
 
 #include "SkinTable.h"
 
+#include "platform/PictureFile.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -37,14 +39,17 @@ public:
 
     // Makes the picture at path the clock window's background, one picture pixel to one
     // logical pixel; the empty path clears it. False, changing nothing, when the file is
-    // missing or is not a picture.
+    // missing, is not a regular file, is not a picture or is too large to read; lastError()
+    // then says which.
     bool showSkinPicture(const QString &path);
+    platform::PictureError lastError() const { return m_lastError; }
 
     // The Click of the skin list, for entry index.
     void chooseEntry(int index);
     // "スキンなし"
     void noSkin();
-    // "スキン追加ウィザード": a fresh wizard, or the open one brought forward unchanged.
+    // "スキン追加ウィザード": a fresh wizard, or the open one restored if minimised and brought
+    // forward unchanged.
     void openWizard();
     // Closes an open wizard without any change, as at exit.
     void closeWizard();
@@ -73,6 +78,7 @@ private:
     platform::IFileChooser *m_files;
     SkinTable m_table;
     QString m_currentPath;
+    platform::PictureError m_lastError = platform::PictureError::None;
     QPointer<shell::FrmSkin1> m_wizard;
 };
 

@@ -33,23 +33,16 @@ AddOutcome addSkin(SkinList &list, const QString &name, const QString &path) {
     return AddOutcome::Added;
 }
 
-SkinList rebuildAfterDelete(const SkinTable &table, const QStringList &kept) {
+SkinList rebuildAfterDelete(const SkinTable &table, const QList<int> &keptSlots) {
     SkinList out;
-    out.table = table;
-    out.names = kept.mid(0, kSkinSlots);
-    for (qsizetype i = 0; i < out.names.size(); ++i) {
-        const QString &e = out.names[i];
-        if (out.table[i].name == e)
+    // The list keeps the table's order and deletion only removes entries, so each kept slot
+    // lies at or after its new place; reading from the old table needs no such care anyway.
+    for (int slot : keptSlots) {
+        if (slot < 0 || slot >= kSkinSlots || out.names.size() >= kSkinSlots)
             continue;
-        // Looks at the table as copied so far; the last slot with the name wins. With distinct
-        // names a kept skin's old slot lies at or after i, so it has not been overwritten yet.
-        for (SkinSlot &from : out.table) {
-            if (from.name == e)
-                out.table[i] = from;
-        }
+        out.table[out.names.size()] = table[slot];
+        out.names << table[slot].name;
     }
-    for (auto i = out.names.size(); i < kSkinSlots; ++i)
-        out.table[i] = {};
     return out;
 }
 

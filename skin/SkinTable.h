@@ -40,10 +40,11 @@ enum class AddOutcome { Added, NameEmpty, TableFull };
 // name is empty or every slot is taken. The path is not checked.
 AddOutcome addSkin(SkinList &list, const QString &name, const QString &path);
 
-// The table after the delete page's Finish: kept is what remains of the list, in list order.
-// Entry i's slot is the old slot i when its name still matches, else the last slot found by
-// name; every slot past the list is emptied so a deleted skin stays deleted once saved.
-// At most ten names are taken from kept.
-SkinList rebuildAfterDelete(const SkinTable &table, const QStringList &kept);
+// The table after the delete page's Finish: keptSlots are the old slots of the entries that
+// remain in the delete list, in list order. Entry i takes its own slot's name and path, so of
+// two skins with one name the one the user deleted is the one that goes. Every slot past the
+// list is emptied so a deleted skin stays deleted once saved. Slot numbers outside 0..9 are
+// skipped, and at most ten entries are taken.
+SkinList rebuildAfterDelete(const SkinTable &table, const QList<int> &keptSlots);
 
 } // namespace horlane::skin

@@ -3,6 +3,11 @@
 # file dialog), shown behind the clock and chosen from the list; it comes back after a
 # restart; deleted with the wizard, it stays deleted after the next restart. The last start
 # runs at scale factor 2, where one picture pixel must still cover one logical pixel.
+# Before that, a saved skin path naming a FIFO must not hold up the start nor a second copy.
+# With the third argument "openbox": under openbox, a minimised wizard comes back with the
+# wizard button.
+variant=${3:-}
+E2E_VARIANT=$variant
 source "$(dirname "$0")/lib.sh"
 
 start_x
@@ -77,6 +82,65 @@ is_white() {
   ((r > 240 && g > 240 && b > 240))
 }
 ini_value() { grep -a "^$1=" "$app/Horlane.ini" | tr -d '\r' | cut -d= -f2-; }
+
+if [[ $variant == openbox ]]; then
+  # Under openbox, which offers to minimise the wizard: the wizard button brings it back, the
+  # same window on the same page.
+  start_wm openbox
+  start_app "$app" openbox
+  pid=$APP_PID
+  wait_clock_window "$pid"
+  open_options "$pid"
+  open_wizard "$pid"
+  xdotool key alt+e alt+n # スキンの削除, 次へ
+  wait_for 10 "the delete page" is_white $((WX + 40)) $((WY + 180))
+  xdotool windowminimize "$WIZARD"
+  wait_for 10 "the wizard minimised" is_gone "$WIZARD"
+  wait_for 10 "the minimised wizard marked hidden" has_state "$WIZARD" _NET_WM_STATE_HIDDEN
+  screenshot wizard-minimised
+  xdotool windowactivate --sync "$OPTIONS"
+  move_pointer $((OX + 90)) $((OY + 199))
+  xdotool click 1
+  wait_for 10 "the wizard back" is_mapped "$WIZARD"
+  wait_for 10 "the wizard no longer hidden" lacks_state "$WIZARD" _NET_WM_STATE_HIDDEN
+  wait_for 10 "the wizard above the options window" stacked_above "$WIZARD" "$OPTIONS"
+  # Still the delete page: its list covers the welcome page's banner.
+  wait_for 10 "the delete page again" is_white $((WX + 40)) $((WY + 180))
+  screenshot wizard-restored
+  [[ $(dialogs "$pid" スキン追加ウィザード) == "$WIZARD" ]] || fail "another wizard was opened"
+  menu_choose "$pid" "$CLOCK_WIN" x
+  wait_exit "$pid" 10
+  ((EXIT_CODE == 0)) || fail "the run under openbox ended with code $EXIT_CODE"
+  log "ok"
+  exit 0
+fi
+
+# A saved skin that is a FIFO nobody writes to: reading it would wait for ever. It counts as a
+# picture that can't be read: the welcome dialog, then the clock; a second copy is refused.
+pipe=$pics/pipe.jpg
+mkfifo "$pipe"
+expected_ini 1800 300 | sed "s|^UISet=.*|UISet=$pipe\r|" >"$app/Horlane.ini"
+start_app "$app" fifo
+pid=$APP_PID
+wait_for 15 "the welcome dialog (a FIFO as the saved skin)" dialogs "$pid" Horlane
+press_in "$(dialogs "$pid" Horlane)" Return
+wait_clock_window "$pid"
+wait_for 10 "the clock drawn" is_painted "$CLOCK_WIN"
+screenshot fifo-clock
+start_app "$app" fifo-second
+second=$APP_PID
+# Its own welcome dialog comes first (the same picture can't be read), then the refusal box
+# over it; the box holds the keyboard.
+wait_for 15 "the refusal of the second copy" eval '(($(dialogs "$second" Horlane | wc -l) == 2))'
+screenshot fifo-second
+xdotool key Return
+wait_exit "$second" 10
+((EXIT_CODE == 0)) || fail "the refused second copy ended with code $EXIT_CODE"
+menu_choose "$pid" "$CLOCK_WIN" x
+wait_exit "$pid" 10
+((EXIT_CODE == 0)) || fail "the run with a FIFO ended with code $EXIT_CODE"
+[[ $(ini_value UISet) == "$pipe" ]] || fail "UISet is '$(ini_value UISet)', not the FIFO"
+expected_ini 1800 300 >"$app/Horlane.ini"
 
 # First run: add the skin, see it at once, make it current from the list.
 start_app "$app" first

@@ -6,17 +6,24 @@
 #include "skin/SkinController.h"
 
 #include "FakeServices.h"
+#include "Watchdog.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace horlane;
 using namespace std::chrono;
 using platform::BoxButtons;
 using platform::BoxIcon;
+
+Q_DECLARE_METATYPE(horlane::skin::SkinSlot)
 
 namespace {
 
@@ -79,7 +86,16 @@ struct Fixture : FakeServices {
         return path;
     }
 
+    // A FIFO nobody writes to: opening it to read would wait for ever.
+    QString fifo(const QString &name) {
+        const QString path = dir.filePath(name);
+        if (::mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
+            qWarning("could not make the FIFO %s", qPrintable(path));
+        return path;
+    }
+
     void start() {
+        Watchdog dog(QStringLiteral("the start"));
         app = std::make_unique<core::ClockApp>(services());
         app->start();
     }
@@ -140,6 +156,15 @@ struct Fixture : FakeServices {
         QVERIFY(found.first()->isSelected());
         click(wizard()->cmdDelete);
     }
+    // Picks row of the delete list with the mouse and presses 削除.
+    void deleteRow(int row) {
+        QListWidget *lst = wizard()->lstSkin;
+        QVERIFY(row < lst->count());
+        QTest::mouseClick(lst->viewport(), Qt::LeftButton, {},
+                          lst->visualItemRect(lst->item(row)).center());
+        QVERIFY(lst->item(row)->isSelected());
+        click(wizard()->cmdDelete);
+    }
     // The colour the clock window shows at a point of its client area.
     QColor shownAt(QPoint p) const { return main()->grab().toImage().pixelColor(p); }
 };
@@ -178,6 +203,8 @@ private slots:
     void choose_unreadablePictureSaysSoAndChangesNothing_data();
     void choose_unreadablePictureSaysSoAndChangesNothing();
     void savedSkin_comesBackAtStart();
+    void savedSkin_fifo_recoversWithoutWaiting();
+    void choose_tooLargePicture_saysSo();
     void firstRun_noSkinStillWorks();
 
     void wizard_layout_data();
@@ -193,10 +220,13 @@ private slots:
     void wizard_add_pictureThatCannotShow();
     void wizard_delete_rebuildsAndLastsPastRestart_data();
     void wizard_delete_rebuildsAndLastsPastRestart();
+    void wizard_delete_equalNames_removesThePickedEntry_data();
+    void wizard_delete_equalNames_removesThePickedEntry();
     void wizard_deleteButton_needsASelection();
     void wizard_deletionsForgottenUnlessFinished();
     void wizard_browse_data();
     void wizard_browse();
+    void wizard_secondPress_bringsOpenWizardForward_data();
     void wizard_secondPress_bringsOpenWizardForward();
     void wizard_exitClosesItUnchanged();
 };
@@ -246,8 +276,13 @@ void TestSkins::choose_showsPictureAtItsOwnSize_data() {
         << "sky@2x.png" << QByteArray("png") << strip << QColor(200, 40, 200);
     QTest::newRow("a PNG named .jpg")
         << "inside.jpg" << QByteArray("png") << strip << QColor(200, 40, 40);
+    // Only the part that can show is kept: the window's width and the world clock's height.
     QTest::newRow("larger than the window")
         << "big.png" << QByteArray("png") << QSize(400, 200) << QColor(10, 10, 120);
+    QTest::newRow("larger than the window, JPEG")
+        << "big.jpg" << QByteArray("jpg") << QSize(400, 200) << QColor(10, 10, 120);
+    QTest::newRow("larger than the window, BMP")
+        << "big.bmp" << QByteArray("bmp") << QSize(400, 200) << QColor(10, 10, 120);
 }
 
 void TestSkins::choose_showsPictureAtItsOwnSize() {
@@ -264,9 +299,10 @@ void TestSkins::choose_showsPictureAtItsOwnSize() {
     QCOMPARE(f.app->currentSkinPath(), path);
     QVERIFY(f.boxes.shown.isEmpty());
     const QPixmap &pm = f.main()->picture();
-    QCOMPARE(pm.size(), size);
+    const QSize kept = size.boundedTo(QSize(180, 78));
+    QCOMPARE(pm.size(), kept);
     // One picture pixel to one logical pixel, whatever the file is called.
-    QCOMPARE(pm.deviceIndependentSize(), QSizeF(size));
+    QCOMPARE(pm.deviceIndependentSize(), QSizeF(kept));
     QCOMPARE(f.main()->size(), window);
 
     // Drawn from the top-left corner inside the frame, not stretched: beyond its width the
@@ -335,6 +371,7 @@ void TestSkins::choose_unreadablePictureSaysSoAndChangesNothing_data() {
     QTest::newRow("missing") << "gone.jpg" << QByteArray();
     QTest::newRow("not a picture") << "notes.jpg" << QByteArray("just text\n");
     QTest::newRow("a folder") << "." << QByteArray();
+    QTest::newRow("a FIFO") << "pipe.jpg" << QByteArray("FIFO");
 }
 
 void TestSkins::choose_unreadablePictureSaysSoAndChangesNothing() {
@@ -343,14 +380,19 @@ void TestSkins::choose_unreadablePictureSaysSoAndChangesNothing() {
     Fixture f;
     const QString sea = f.picture("sea.png", {20, 10}, Qt::blue);
     const QString bad = f.dir.filePath(file);
-    if (!content.isEmpty()) {
+    if (content == "FIFO") {
+        f.fifo(file);
+    } else if (!content.isEmpty()) {
         QFile out(bad);
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(content);
     }
     f.writeIni({{"Sea", sea}, {"Bad", bad}}, sea);
     f.start();
-    f.pick(1);
+    {
+        Watchdog dog(QStringLiteral("choosing ") + bad);
+        f.pick(1);
+    }
     QCOMPARE(f.boxes.shown.size(), 1);
     QCOMPARE(f.boxes.shown[0].title, QStringLiteral("Horlane"));
     QVERIFY2(f.boxes.shown[0].text.endsWith("\r\n\r\n" + bad), qPrintable(f.boxes.shown[0].text));
@@ -374,6 +416,43 @@ void TestSkins::savedSkin_comesBackAtStart() {
     f.restart();
     QCOMPARE(f.ini("UISet"), orphan);
     QCOMPARE(f.main()->picture().size(), QSize(20, 10));
+}
+
+void TestSkins::savedSkin_fifo_recoversWithoutWaiting() {
+    Fixture f;
+    const QString pipe = f.fifo("pipe.jpg");
+    f.writeIni({{"Pipe", pipe}}, pipe);
+    f.start(); // under a watchdog
+    // Not a picture: the start-up recovery, the path kept for the next start.
+    QVERIFY(f.app->frmDialog());
+    QVERIFY(f.main()->picture().isNull());
+    QCOMPARE(f.app->currentSkinPath(), pipe);
+    QVERIFY(f.boxes.shown.isEmpty());
+}
+
+void TestSkins::choose_tooLargePicture_saysSo() {
+    Fixture f;
+    const QString sea = f.picture("sea.png", {20, 10}, Qt::blue);
+    // Decoded whole, so all of it counts against the decoder's limit of 1 MB.
+    const QString big = f.picture("big.bmp", {600, 600}, Qt::red);
+    const QString jpeg = f.picture("big.jpg", {2400, 1600}, Qt::red);
+    f.writeIni({{"Sea", sea}, {"Big", big}, {"Jpeg", jpeg}}, sea);
+    const auto restore = qScopeGuard(
+        [limit = QImageReader::allocationLimit()] { QImageReader::setAllocationLimit(limit); });
+    QImageReader::setAllocationLimit(1);
+    f.start();
+    f.pick(1);
+    QCOMPARE(f.boxes.shown.size(), 1);
+    QCOMPARE(f.boxes.shown[0].text,
+             QStringLiteral("スキンの画像が大きすぎるため読み込めませんでした。\r\n\r\n") + big);
+    QCOMPARE(f.boxes.shown[0].icon, BoxIcon::Exclamation);
+    QCOMPARE(f.app->currentSkinPath(), sea);
+    QCOMPARE(f.main()->picture().size(), QSize(20, 10));
+    // A JPEG is decoded only as far as it shows, whatever its size.
+    f.pick(2);
+    QCOMPARE(f.boxes.shown.size(), 1);
+    QCOMPARE(f.app->currentSkinPath(), jpeg);
+    QCOMPARE(f.main()->picture().size(), QSize(180, 78));
 }
 
 void TestSkins::firstRun_noSkinStillWorks() {
@@ -694,6 +773,7 @@ void TestSkins::wizard_add_pictureThatCannotShow_data() {
     QTest::addColumn<bool>("plainAfter");
     QTest::newRow("missing file") << "gone.jpg" << true << false;
     QTest::newRow("not a picture") << "notes.jpg" << true << false;
+    QTest::newRow("a FIFO") << "pipe.jpg" << true << false;
     QTest::newRow("empty path: plain at once") << "" << false << true;
 }
 
@@ -708,11 +788,16 @@ void TestSkins::wizard_add_pictureThatCannotShow() {
         QFile out(path);
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write("not a picture\n");
+    } else if (file == "pipe.jpg") {
+        f.fifo(file);
     }
     f.writeIni({{"Sea", sea}}, sea);
     f.start();
     f.toAddPage("New", path);
-    f.click(f.wizard()->cmdNext);
+    {
+        Watchdog dog(QStringLiteral("finishing with ") + path);
+        f.click(f.wizard()->cmdNext);
+    }
 
     // Registered all the same, and the wizard closes.
     QCOMPARE(f.listEntries(), QStringList({"Sea", "New"}));
@@ -770,6 +855,43 @@ void TestSkins::wizard_delete_rebuildsAndLastsPastRestart() {
     for (int i = 0; i < core::kSkinSlots; ++i)
         QCOMPARE(f.ini(QStringLiteral("SkinDummy%1").arg(i)), i < list.size() ? list[i] : "");
     QCOMPARE(f.ini("UISet"), a);
+}
+
+void TestSkins::wizard_delete_equalNames_removesThePickedEntry_data() {
+    QTest::addColumn<QList<core::SkinSlot>>("table");
+    QTest::addColumn<QList<int>>("rows"); // deleted one after the other
+    QTest::addColumn<QList<core::SkinSlot>>("expected");
+    const core::SkinSlot a1{"A", "/p/a1.jpg"}, a2{"A", "/p/a2.jpg"}, b{"B", "/p/b.jpg"};
+    QTest::newRow("first of two") << QList{a1, a2, b} << QList{0} << QList{a2, b};
+    QTest::newRow("second of two") << QList{a1, a2, b} << QList{1} << QList{a1, b};
+    QTest::newRow("first of two apart") << QList{a1, b, a2} << QList{0} << QList{b, a2};
+    QTest::newRow("second of two apart") << QList{a1, b, a2} << QList{2} << QList{a1, b};
+    QTest::newRow("the other skin") << QList{a1, b, a2} << QList{1} << QList{a1, a2};
+    QTest::newRow("both") << QList{a1, b, a2} << QList{0, 1} << QList{b};
+}
+
+void TestSkins::wizard_delete_equalNames_removesThePickedEntry() {
+    QFETCH(QList<core::SkinSlot>, table);
+    QFETCH(QList<int>, rows);
+    QFETCH(QList<core::SkinSlot>, expected);
+    Fixture f;
+    f.writeIni(table);
+    f.start();
+    f.toDeletePage();
+    for (int row : rows)
+        f.deleteRow(row);
+    f.click(f.wizard()->cmdNext);
+    QCOMPARE(pageOf(f.wizard()), QStringLiteral("closed"));
+    QStringList names;
+    for (const core::SkinSlot &s : expected)
+        names << s.name;
+    QCOMPARE(f.listEntries(), names);
+    for (int i = 0; i < core::kSkinSlots; ++i)
+        QCOMPARE(f.app->skinTable()[i], i < expected.size() ? expected[i] : core::SkinSlot{});
+    // Each kept skin shows its own picture when chosen.
+    f.restart();
+    for (int i = 0; i < expected.size(); ++i)
+        QCOMPARE(f.app->skinTable()[i], expected[i]);
 }
 
 void TestSkins::wizard_deleteButton_needsASelection() {
@@ -848,15 +970,30 @@ void TestSkins::wizard_browse() {
     }
 }
 
+void TestSkins::wizard_secondPress_bringsOpenWizardForward_data() {
+    QTest::addColumn<bool>("minimised");
+    QTest::newRow("open") << false;
+    // The window manager may offer to minimise it; with no task-bar entry the button is the
+    // only way back.
+    QTest::newRow("minimised") << true;
+}
+
 void TestSkins::wizard_secondPress_bringsOpenWizardForward() {
+    QFETCH(bool, minimised);
     Fixture f;
     f.writeIni({{"A", "/p/a.jpg"}, {"B", "/p/b.jpg"}});
     f.start();
     f.toDeletePage();
     QPointer<shell::FrmSkin1> first = f.wizard();
     f.deleteEntry("A");
+    if (minimised) {
+        first->showMinimized();
+        QTRY_VERIFY(first->isMinimized());
+    }
     f.click(f.option()->cmdSkinWizard);
     QCOMPARE(f.wizard(), first.data());
+    QVERIFY(!first->isMinimized());
+    QVERIFY(first->isVisible());
     QCOMPARE(pageOf(first), QStringLiteral("deleting"));
     QCOMPARE(first->cmdNext->text(), kFinish);
     QVERIFY(first->cmdBack->isEnabled());

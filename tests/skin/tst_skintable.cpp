@@ -1,5 +1,6 @@
 #include "skin/SkinTable.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace horlane::skin;
@@ -42,6 +43,7 @@ private slots:
     void addSkin();
     void rebuildAfterDelete_data();
     void rebuildAfterDelete();
+    void rebuildAfterDelete_distinctNamesMatchByNameRule();
 };
 
 void TestSkinTable::fillFromSettings_data() {
@@ -168,36 +170,91 @@ void TestSkinTable::addSkin() {
 
 void TestSkinTable::rebuildAfterDelete_data() {
     QTest::addColumn<SkinTable>("table");
-    QTest::addColumn<QStringList>("kept");
+    QTest::addColumn<QList<int>>("keptSlots"); // the delete list's entries left, by old slot
     QTest::addColumn<SkinTable>("expected");
 
     QTest::newRow("delete B of A, B, C")
-        << tableOf({A, B, C}) << QStringList{"A", "C"} << tableOf({A, C});
-    QTest::newRow("delete C") << tableOf({A, B, C}) << QStringList{"A", "B"} << tableOf({A, B});
+        << tableOf({A, B, C}) << QList<int>{0, 2} << tableOf({A, C});
+    QTest::newRow("delete C") << tableOf({A, B, C}) << QList<int>{0, 1} << tableOf({A, B});
     QTest::newRow("delete A: every skin moves down")
-        << tableOf({A, B, C}) << QStringList{"B", "C"} << tableOf({B, C});
-    QTest::newRow("delete all") << tableOf({A, B, C}) << QStringList{} << SkinTable{};
+        << tableOf({A, B, C}) << QList<int>{1, 2} << tableOf({B, C});
+    QTest::newRow("delete all") << tableOf({A, B, C}) << QList<int>{} << SkinTable{};
     QTest::newRow("finish without deleting")
-        << tableOf({A, B, C}) << QStringList{"A", "B", "C"} << tableOf({A, B, C});
+        << tableOf({A, B, C}) << QList<int>{0, 1, 2} << tableOf({A, B, C});
     QTest::newRow("stale paths in free slots are emptied")
-        << tableOf({A, B, {"", "/p/left.jpg"}}) << QStringList{"A", "B"} << tableOf({A, B});
-    // Two skins of one name: matched by name alone.
+        << tableOf({A, B, {"", "/p/left.jpg"}}) << QList<int>{0, 1} << tableOf({A, B});
+    // Two skins of one name: the entry deleted is the one that goes.
     const SkinSlot a2{"A", "/p/a2.jpg"};
-    QTest::newRow("equal names, survivor already in place")
-        << tableOf({A, a2, B}) << QStringList{"A", "B"} << tableOf({A, B});
-    QTest::newRow("equal names, the last one found wins")
-        << tableOf({B, A, a2}) << QStringList{"A"} << tableOf({a2});
-    QTest::newRow("equal names, first one deleted")
-        << tableOf({A, B, a2}) << QStringList{"B", "A"} << tableOf({B, a2});
+    QTest::newRow("equal names, second deleted")
+        << tableOf({A, a2, B}) << QList<int>{0, 2} << tableOf({A, B});
+    QTest::newRow("equal names, first deleted")
+        << tableOf({A, a2, B}) << QList<int>{1, 2} << tableOf({a2, B});
+    QTest::newRow("equal names apart, first deleted")
+        << tableOf({A, B, a2}) << QList<int>{1, 2} << tableOf({B, a2});
+    QTest::newRow("equal names apart, second deleted")
+        << tableOf({A, B, a2}) << QList<int>{0, 1} << tableOf({A, B});
+    QTest::newRow("equal names, other skin deleted")
+        << tableOf({B, A, a2}) << QList<int>{1, 2} << tableOf({A, a2});
+    QTest::newRow("slots outside the table are skipped")
+        << tableOf({A, B}) << QList<int>{-1, 0, 10} << tableOf({A});
 }
 
 void TestSkinTable::rebuildAfterDelete() {
     QFETCH(SkinTable, table);
-    QFETCH(QStringList, kept);
+    QFETCH(QList<int>, keptSlots);
     QFETCH(SkinTable, expected);
-    const SkinList got = horlane::skin::rebuildAfterDelete(table, kept);
-    QCOMPARE(got.names, kept);
+    const SkinList got = horlane::skin::rebuildAfterDelete(table, keptSlots);
+    QStringList names;
+    for (const SkinSlot &s : expected) {
+        if (!s.name.isEmpty())
+            names << s.name;
+    }
+    QCOMPARE(got.names, names);
     QCOMPARE(describe(got.table), describe(expected));
+}
+
+// With distinct names, keeping each entry's own slot is the same as finding the slot by name:
+// the rule as first written, copied here literally, against the real one on random tables.
+void TestSkinTable::rebuildAfterDelete_distinctNamesMatchByNameRule() {
+    const auto byName = [](const SkinTable &table, const QStringList &kept) {
+        SkinTable t = table;
+        for (qsizetype i = 0; i < kept.size(); ++i) {
+            if (t[i].name == kept[i])
+                continue;
+            for (int j = 0; j < kSkinSlots; ++j) {
+                if (t[j].name == kept[i])
+                    t[i] = t[j];
+            }
+        }
+        for (auto i = kept.size(); i < kSkinSlots; ++i)
+            t[i] = {};
+        return t;
+    };
+    const quint32 seed = qEnvironmentVariableIsSet("HORLANE_SEED")
+                             ? quint32(qEnvironmentVariableIntValue("HORLANE_SEED"))
+                             : QRandomGenerator::system()->generate();
+    qInfo("seed %u (set HORLANE_SEED to replay)", seed);
+    QRandomGenerator rng(seed);
+    for (int round = 0; round < 5000; ++round) {
+        SkinTable table;
+        const int used = rng.bounded(kSkinSlots + 1);
+        for (int i = 0; i < kSkinSlots; ++i) {
+            // Free slots may still carry a path from a hand-edited file.
+            const QString path = rng.bounded(2) ? QStringLiteral("/p/%1.jpg").arg(i) : QString();
+            table[i] = {i < used ? QStringLiteral("n%1").arg(i) : QString(), path};
+        }
+        QList<int> keep;
+        QStringList names;
+        for (int i = 0; i < used; ++i) {
+            if (rng.bounded(3) != 0) {
+                keep << i;
+                names << table[i].name;
+            }
+        }
+        const SkinList got = horlane::skin::rebuildAfterDelete(table, keep);
+        QCOMPARE(got.names, names);
+        QCOMPARE(describe(got.table), describe(byName(table, names)));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestSkinTable)
