@@ -20,8 +20,9 @@ public:
     // Whether the kernel timer is in place.
     bool isArmed() const { return m_fd >= 0; }
 
-    // True when the clock this process reads is not the C library's own.
-    static bool clockIsReplaced();
+    // True when a preloaded library (a test's clock faker) defines clock_gettime in place of
+    // the C library's: its jumps move no kernel timer, so the clock must be looked at instead.
+    static bool clockFakedByPreload();
 
 private:
     bool arm();
@@ -29,7 +30,7 @@ private:
 
     int m_fd = -1;
     QSocketNotifier *m_notifier = nullptr;
-    bool m_clockReplaced = false;
+    bool m_clockFaked = false;
 };
 
 } // namespace horlane::platform

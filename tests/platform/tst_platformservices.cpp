@@ -1,6 +1,6 @@
 #include "platform/AppPaths.h"
-#include "platform/IHelpViewer.h"
-#include "platform/IInstanceLock.h"
+#include "platform/DesktopHelpViewer.h"
+#include "platform/LockFileInstanceLock.h"
 
 #include <QDir>
 #include <QFile>
@@ -207,7 +207,8 @@ void TestPlatformServices::dataFilesBesideOrInstalled() {
     QCOMPARE(DataDirectory(root.filePath("prefix/bin/")), root.filePath("prefix/share/horlane/"));
 
     QVERIFY(QDir().mkpath(root.filePath("prefix/libexec/horlane")));
-    for (const char *module : {"build/horlane-sound.so", "prefix/libexec/horlane/horlane-sound.so"}) {
+    for (const char *module :
+         {"build/horlane-sound.so", "prefix/libexec/horlane/horlane-sound.so"}) {
         QFile f(root.filePath(module));
         QVERIFY(f.open(QIODevice::WriteOnly));
     }

@@ -1,3 +1,5 @@
+#include "clock/ClockController.h"
+#include "clock/ClockWindowController.h"
 #include "core/ClockApp.h"
 #include "platform/TimerFdClockChanges.h"
 #include "shell/FrmMain.h"
@@ -44,7 +46,7 @@ struct Fixture : FakeServices {
     // The timer runs out: the tick it drives, as the event loop would run it.
     void timeout() {
         QVERIFY(timer()->isActive());
-        app->tick();
+        app->clock()->tick();
     }
 };
 
@@ -159,7 +161,7 @@ void TestClockSchedule::exit_stopsTheTimerForGood() {
     f.app->exit();
     QVERIFY(!f.timer()->isActive());
     // A zone choice ticks once more on its way; it must not start the timer again.
-    f.app->chooseZone(QStringLiteral("(GMT+09:00) 東京、大阪、札幌"));
+    f.app->clock()->chooseZone(QStringLiteral("(GMT+09:00) 東京、大阪、札幌"));
     QVERIFY(!f.timer()->isActive());
 }
 

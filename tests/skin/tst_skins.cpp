@@ -1,3 +1,5 @@
+#include "clock/ClockController.h"
+#include "clock/ClockWindowController.h"
 #include "core/ClockApp.h"
 #include "platform/ProfileFile.h"
 #include "shell/FrmMain.h"
@@ -58,7 +60,11 @@ struct Fixture : FakeServices {
         QString error;
         QVERIFY2(platform::saveProfileAtomically(iniPath(), doc, &error), qPrintable(error));
     }
-    QString ini(const QString &key) const { return platform::ReadIniValue(iniPath(), kBasic, key); }
+    QString ini(const QString &key) const {
+        platform::ProfileDocument doc;
+        platform::loadProfile(iniPath(), &doc);
+        return doc.value(kBasic, key);
+    }
 
     // A picture file of one colour in the test's folder, in the format its name ends in
     // unless told otherwise.
@@ -216,7 +222,7 @@ void TestSkins::restoring_listsNamesWithGapsClosed() {
     QCOMPARE(f.cboUI()->currentIndex(), -1);
     // Entry 1 is slot 1 now, so choosing it shows Sea.
     f.pick(1);
-    QCOMPARE(f.app->currentSkinPath(), sea);
+    QCOMPARE(f.app->skins()->currentPath(), sea);
     QCOMPARE(f.main()->picture().size(), QSize(30, 10));
 
     f.restart();
@@ -261,7 +267,7 @@ void TestSkins::choose_showsPictureAtItsOwnSize() {
     f.start();
     const QSize window = f.main()->size();
     f.pick(1);
-    QCOMPARE(f.app->currentSkinPath(), path);
+    QCOMPARE(f.app->skins()->currentPath(), path);
     QVERIFY(f.boxes.shown.isEmpty());
     const QPixmap &pm = f.main()->picture();
     QCOMPARE(pm.size(), size);
@@ -293,7 +299,7 @@ void TestSkins::choose_byKeyboard() {
     f.cboUI()->setFocus();
     QTest::keyClick(f.cboUI(), Qt::Key_Down);
     QCOMPARE(f.cboUI()->currentIndex(), 0);
-    QCOMPARE(f.app->currentSkinPath(), sea);
+    QCOMPARE(f.app->skins()->currentPath(), sea);
     QCOMPARE(f.main()->picture().size(), QSize(20, 10));
 }
 
@@ -305,7 +311,7 @@ void TestSkins::choose_emptyPathClearsLikeNoSkin() {
     QVERIFY(!f.main()->picture().isNull());
     f.pick(1);
     QVERIFY(f.main()->picture().isNull());
-    QCOMPARE(f.app->currentSkinPath(), QString());
+    QCOMPARE(f.app->skins()->currentPath(), QString());
     QVERIFY(f.boxes.shown.isEmpty());
 }
 
@@ -315,10 +321,10 @@ void TestSkins::noSkin_clearsPictureAndKeepsSelection() {
     f.writeIni({{"Sea", sea}});
     f.start();
     f.pick(0);
-    QCOMPARE(f.app->currentSkinPath(), sea);
+    QCOMPARE(f.app->skins()->currentPath(), sea);
     f.click(f.option()->cmdDefaultSkin);
     QVERIFY(f.main()->picture().isNull());
-    QCOMPARE(f.app->currentSkinPath(), QString());
+    QCOMPARE(f.app->skins()->currentPath(), QString());
     QCOMPARE(f.cboUI()->currentIndex(), 0);
     QCOMPARE(f.listEntries(), QStringList{"Sea"});
 
@@ -356,7 +362,7 @@ void TestSkins::choose_unreadablePictureSaysSoAndChangesNothing() {
     QVERIFY2(f.boxes.shown[0].text.endsWith("\r\n\r\n" + bad), qPrintable(f.boxes.shown[0].text));
     QCOMPARE(f.boxes.shown[0].icon, BoxIcon::Exclamation);
     QCOMPARE(f.boxes.shown[0].buttons, BoxButtons::Ok);
-    QCOMPARE(f.app->currentSkinPath(), sea);
+    QCOMPARE(f.app->skins()->currentPath(), sea);
     QCOMPARE(f.main()->picture().size(), QSize(20, 10));
 }
 
@@ -369,7 +375,7 @@ void TestSkins::savedSkin_comesBackAtStart() {
     QVERIFY(f.app->settingsLoaded());
     QVERIFY(!f.app->frmDialog());
     QCOMPARE(f.main()->picture().size(), QSize(20, 10));
-    QCOMPARE(f.app->currentSkinPath(), orphan);
+    QCOMPARE(f.app->skins()->currentPath(), orphan);
     QCOMPARE(f.cboUI()->currentIndex(), -1);
     f.restart();
     QCOMPARE(f.ini("UISet"), orphan);
@@ -382,7 +388,7 @@ void TestSkins::firstRun_noSkinStillWorks() {
     QVERIFY(f.app->frmDialog());
     QCOMPARE(f.cboUI()->count(), 0);
     f.click(f.option()->cmdDefaultSkin);
-    QCOMPARE(f.app->currentSkinPath(), QString());
+    QCOMPARE(f.app->skins()->currentPath(), QString());
     QVERIFY(f.main()->picture().isNull());
     QVERIFY(f.boxes.shown.isEmpty());
 }
@@ -624,7 +630,7 @@ void TestSkins::wizard_emptyName_saysSoAndStays() {
     QCOMPARE(pageOf(f.wizard()), QStringLiteral("adding"));
     QCOMPARE(f.wizard()->txtSkinWhere->text(), f.dir.filePath("x.jpg"));
     QCOMPARE(f.listEntries(), QStringList{"A"});
-    QCOMPARE(f.app->skinTable()[1], core::SkinSlot{});
+    QCOMPARE(f.app->skins()->table()[1], core::SkinSlot{});
 }
 
 void TestSkins::wizard_tenSkinLimit() {
@@ -639,7 +645,7 @@ void TestSkins::wizard_tenSkinLimit() {
     f.click(f.wizard()->cmdNext);
     QCOMPARE(pageOf(f.wizard()), QStringLiteral("closed"));
     QCOMPARE(f.cboUI()->count(), 10);
-    QCOMPARE(f.app->skinTable()[9], (core::SkinSlot{"Tenth", ""}));
+    QCOMPARE(f.app->skins()->table()[9], (core::SkinSlot{"Tenth", ""}));
 
     f.toAddPage("Eleventh", "/p/11.jpg");
     f.click(f.wizard()->cmdNext);
@@ -650,7 +656,7 @@ void TestSkins::wizard_tenSkinLimit() {
     QCOMPARE(f.boxes.shown[0].buttons, BoxButtons::Ok);
     QCOMPARE(pageOf(f.wizard()), QStringLiteral("adding"));
     QCOMPARE(f.cboUI()->count(), 10);
-    QCOMPARE(f.app->skinTable()[9], (core::SkinSlot{"Tenth", ""}));
+    QCOMPARE(f.app->skins()->table()[9], (core::SkinSlot{"Tenth", ""}));
 
     // An empty name is reported first, even when the table is full.
     f.wizard()->txtSkinName->clear();
@@ -671,10 +677,10 @@ void TestSkins::wizard_add_registersAndShowsAtOnce() {
     QVERIFY(f.boxes.shown.isEmpty());
     QCOMPARE(pageOf(f.wizard()), QStringLiteral("closed"));
     QCOMPARE(f.listEntries(), QStringList({"Sea", "青空"}));
-    QCOMPARE(f.app->skinTable()[1], (core::SkinSlot{"青空", sky}));
+    QCOMPARE(f.app->skins()->table()[1], (core::SkinSlot{"青空", sky}));
     // Shown at once, but the current skin and the list's selection stay.
     QCOMPARE(f.main()->picture().size(), QSize(40, 12));
-    QCOMPARE(f.app->currentSkinPath(), sea);
+    QCOMPARE(f.app->skins()->currentPath(), sea);
     QCOMPARE(f.cboUI()->currentIndex(), 0);
 
     f.restart();
@@ -685,7 +691,7 @@ void TestSkins::wizard_add_registersAndShowsAtOnce() {
     QCOMPARE(f.main()->picture().size(), QSize(20, 10));
     // Picking the new entry makes it current.
     f.pick(1);
-    QCOMPARE(f.app->currentSkinPath(), sky);
+    QCOMPARE(f.app->skins()->currentPath(), sky);
 }
 
 void TestSkins::wizard_add_pictureThatCannotShow_data() {
@@ -716,9 +722,9 @@ void TestSkins::wizard_add_pictureThatCannotShow() {
 
     // Registered all the same, and the wizard closes.
     QCOMPARE(f.listEntries(), QStringList({"Sea", "New"}));
-    QCOMPARE(f.app->skinTable()[1], (core::SkinSlot{"New", path}));
+    QCOMPARE(f.app->skins()->table()[1], (core::SkinSlot{"New", path}));
     QCOMPARE(pageOf(f.wizard()), QStringLiteral("closed"));
-    QCOMPARE(f.app->currentSkinPath(), sea);
+    QCOMPARE(f.app->skins()->currentPath(), sea);
     QCOMPARE(f.main()->picture().isNull(), plainAfter);
     if (!plainAfter)
         QCOMPARE(f.main()->picture().size(), QSize(20, 10));
@@ -759,10 +765,10 @@ void TestSkins::wizard_delete_rebuildsAndLastsPastRestart() {
     for (int i = 0; i < core::kSkinSlots; ++i) {
         const core::SkinSlot expected =
             i < list.size() ? core::SkinSlot{list[i], paths[list[i]]} : core::SkinSlot{};
-        QCOMPARE(f.app->skinTable()[i], expected);
+        QCOMPARE(f.app->skins()->table()[i], expected);
     }
     // The picture shown and the current skin stay, even when their skin was deleted.
-    QCOMPARE(f.app->currentSkinPath(), a);
+    QCOMPARE(f.app->skins()->currentPath(), a);
     QCOMPARE(f.main()->picture().size(), QSize(20, 10));
 
     f.restart();
@@ -810,7 +816,7 @@ void TestSkins::wizard_deletionsForgottenUnlessFinished() {
     f.deleteEntry("B");
     f.click(f.wizard()->cmdCancel);
     QCOMPARE(f.listEntries(), QStringList({"A", "B", "C"}));
-    QCOMPARE(f.app->skinTable()[1], (core::SkinSlot{"B", "/p/b.jpg"}));
+    QCOMPARE(f.app->skins()->table()[1], (core::SkinSlot{"B", "/p/b.jpg"}));
 }
 
 void TestSkins::wizard_browse_data() {
