@@ -4,6 +4,7 @@
 #include "platform/DesktopWindowManager.h"
 #include "platform/LazySoundPlayer.h"
 #include "platform/LockFileInstanceLock.h"
+#include "platform/PlatformChoice.h"
 #include "platform/QtFileChooser.h"
 #include "platform/QtMessageBoxes.h"
 #include "platform/QtTranslations.h"
@@ -15,6 +16,8 @@
 #include <QApplication>
 #include <QFont>
 
+#include <vector>
+
 using namespace horlane;
 
 int main(int argc, char *argv[]) {
@@ -23,7 +26,19 @@ int main(int argc, char *argv[]) {
     // thread; for so few pixels the plain image request is cheaper.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
-    QApplication app(argc, argv);
+    // On a Wayland desktop that also runs XWayland the clock goes to X, where it can stand
+    // where it was left and stay on top. Told on the command line rather than through the
+    // environment, so programs we start (the help viewer) make their own choice.
+    const QByteArray platformName =
+        platform::choosePlatform(platform::readDisplayEnvironment(argc, argv));
+    std::vector<char *> args(argv, argv + argc);
+    char platformOption[] = "-platform";
+    QByteArray platformValue = platformName;
+    if (!platformName.isEmpty() && !args.empty())
+        args.insert(args.begin() + 1, {platformOption, platformValue.data()});
+    int argCount = int(args.size());
+    args.push_back(nullptr);
+    QApplication app(argCount, args.data());
     QApplication::setApplicationName(QStringLiteral("Horlane"));
     QApplication::setOrganizationName(QString());
     // The clock hides into the notification area; closing windows never ends the program.

@@ -27,9 +27,9 @@ std::optional<Minute> entryMinute(QStringView timeText);
 // its minute is the present one, or when it lies after lastLooked and before the present one:
 // such a minute was missed (the machine slept, the clock jumped, or a box was held open).
 // lastLooked is the minute of the last tick that looked at the whole list without finding one
-// due; when the watcher is switched on it is the minute before, so entries already past then
-// never fire. The first due entry in list order comes first; the others follow on later
-// ticks, one box at a time.
+// due; when the watcher is switched on, and at each Apply, it is at most the minute before, so
+// entries already past then never fire and those of the present minute do. The first due entry in
+// list order comes first; the others follow on later ticks, one box at a time.
 std::optional<qsizetype> dueEntry(const QList<QString> &timeTexts, Minute lastLooked, Minute now);
 
 // The alarm box's text: the time text in brackets, an empty line, the message.

@@ -29,6 +29,9 @@ ClockController::ClockController(shell::FrmMain *main, shell::FrmOption *option,
     // The clock wakes when its text changes, and at once when the wall clock is set.
     m_wake = new platform::WakeScheduler(m_main->tmrDateTime, clockChanges, this);
     connect(m_wake, &platform::WakeScheduler::clockMoved, this, &ClockController::tick);
+    // A new zone shows at once, not at the next change of the shown minute.
+    if (clockChanges)
+        connect(clockChanges, &platform::IClockChanges::zoneChanged, this, &ClockController::tick);
 
     connect(m_option->chkSecShow, &QCheckBox::clicked, this, [this] {
         m_showSeconds = m_option->chkSecShow->checkState() == Qt::Checked ? QStringLiteral("1")

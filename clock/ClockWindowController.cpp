@@ -7,6 +7,7 @@
 #include "shell/FrmMain.h"
 #include "shell/FrmOption.h"
 #include "shell/Layout.h"
+#include "shell/ScreenKeeper.h"
 #include "shell/TrayAdapter.h"
 
 #include <QCoreApplication>
@@ -44,6 +45,24 @@ ClockWindowController::ClockWindowController(shell::FrmMain *main, shell::FrmOpt
     connect(m_option->chkTopMost, &QCheckBox::clicked, this, &ClockWindowController::applyTopMost);
     shell::keepTwoStatesByHand(m_option->chkTopMost);
     connect(m_tray, &shell::TrayAdapter::iconCode, this, &ClockWindowController::handleIconCode);
+
+    // A saved place on a monitor since unplugged, or a screen made smaller, must not lose
+    // the clock: it has no task-bar button to bring it back by.
+    if (m_windowManager->placesWindows()) {
+        m_keeper = std::make_unique<shell::ScreenKeeper>();
+        m_keeper->watch(m_main, [main = m_main](const QPoint &p) {
+            main->setLeftTwips(platform::pixelsToTwips(p.x()));
+            main->setTopTwips(platform::pixelsToTwips(p.y()));
+        });
+        m_keeper->watch(m_option);
+    }
+}
+
+ClockWindowController::~ClockWindowController() = default;
+
+void ClockWindowController::keepOnScreen(QWidget *window) {
+    if (m_keeper)
+        m_keeper->watch(window);
 }
 
 bool ClockWindowController::restore(const ClockWindowSettings &s) {

@@ -5,11 +5,14 @@
 #include <QObject>
 #include <QRect>
 
+#include <memory>
+
 class QWidget;
 
 namespace horlane::shell {
 class FrmMain;
 class FrmOption;
+class ScreenKeeper;
 class TrayAdapter;
 } // namespace horlane::shell
 
@@ -31,6 +34,7 @@ class ClockWindowController : public QObject {
 public:
     ClockWindowController(shell::FrmMain *main, shell::FrmOption *option, shell::TrayAdapter *tray,
                           platform::IWindowManager *windowManager, QObject *parent = nullptr);
+    ~ClockWindowController() override;
 
     // Puts saved values into their owners; false when the check box can't take its state.
     bool restore(const ClockWindowSettings &s);
@@ -39,6 +43,8 @@ public:
     ClockWindowSettings collect() const;
 
     void applyTopMost();
+    // Brings another of our windows back onto the screens whenever they hardly show it.
+    void keepOnScreen(QWidget *window);
     // The program icon on the windows and in the notification area.
     void addIcons();
     // One mouse code from the notification-area icon.
@@ -55,6 +61,7 @@ private:
     shell::FrmOption *m_option;
     shell::TrayAdapter *m_tray;
     platform::IWindowManager *m_windowManager;
+    std::unique_ptr<shell::ScreenKeeper> m_keeper; // where the program places its windows
     bool m_closeItemWanted = true; // what the item table says; shown only with a tray
 };
 

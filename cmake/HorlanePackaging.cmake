@@ -10,13 +10,69 @@ install(FILES ${CMAKE_SOURCE_DIR}/resources/${HORLANE_DESKTOP_FILE}
 install(FILES ${CMAKE_SOURCE_DIR}/resources/${HORLANE_APP_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-set(HORLANE_MAINTAINER "Horlane developers <horlane@example.org>"
-    CACHE STRING "Maintainer named in the Debian package")
+# The manual page, in English and Japanese, compressed as Debian keeps manual pages.
+# gzip -n leaves out the name and time, so the same source gives the same bytes.
+set(HORLANE_DOC_DIR ${CMAKE_BINARY_DIR}/doc)
+set(HORLANE_DOC_OUTPUTS)
+foreach(page horlane.1 ja/horlane.1)
+    if(page STREQUAL "ja/horlane.1")
+        set(source ${CMAKE_SOURCE_DIR}/doc/horlane.ja.1)
+    else()
+        set(source ${CMAKE_SOURCE_DIR}/doc/${page})
+    endif()
+    add_custom_command(OUTPUT ${HORLANE_DOC_DIR}/${page}.gz
+        COMMAND ${CMAKE_COMMAND} -E copy ${source} ${HORLANE_DOC_DIR}/${page}
+        COMMAND gzip -9nf ${HORLANE_DOC_DIR}/${page}
+        DEPENDS ${source}
+        COMMENT "Compressing the manual page ${page}"
+        VERBATIM)
+    list(APPEND HORLANE_DOC_OUTPUTS ${HORLANE_DOC_DIR}/${page}.gz)
+endforeach()
+add_custom_target(horlane_docs ALL DEPENDS ${HORLANE_DOC_OUTPUTS})
+install(FILES ${HORLANE_DOC_DIR}/horlane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${HORLANE_DOC_DIR}/ja/horlane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
+
+# The licence as a machine-readable Debian copyright file, made from LICENSE: its copyright
+# line, and the text after it as the licence's body (lines indented, blank lines as ".").
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE)
+file(READ ${CMAKE_SOURCE_DIR}/LICENSE licence)
+if(NOT licence MATCHES "^MIT License\n\nCopyright \\(c\\) ([^\n]+)\n\n(.+)$")
+    message(FATAL_ERROR "LICENSE is not the MIT licence with one copyright line")
+endif()
+set(licence_holders "${CMAKE_MATCH_1}")
+string(STRIP "${CMAKE_MATCH_2}" licence_body)
+string(REGEX REPLACE "\n\n" "\n.\n" licence_body "${licence_body}")
+string(REPLACE "\n" "\n " licence_body " ${licence_body}")
+file(CONFIGURE OUTPUT ${HORLANE_DOC_DIR}/copyright CONTENT [[
+Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: Horlane
+
+Files: *
+Copyright: ${licence_holders}
+License: MIT
+${licence_body}
+]])
+set(HORLANE_PACKAGE_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/horlane)
+install(FILES ${HORLANE_DOC_DIR}/copyright DESTINATION ${HORLANE_PACKAGE_DOC_DIR})
+
+# The maintainer is whoever builds the package: named here, or as Debian's own tools name
+# them, by DEBFULLNAME and DEBEMAIL when cpack runs (cmake/HorlaneCPackProject.cmake).
+set(HORLANE_MAINTAINER "" CACHE STRING
+    "Maintainer named in the Debian package and its changelog, as \"Name <address>\"")
+# Build trees configured before kept a made-up address here as the default.
+if(HORLANE_MAINTAINER STREQUAL "Horlane developers <horlane@example.org>")
+    set_property(CACHE HORLANE_MAINTAINER PROPERTY VALUE "")
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME horlane)
 set(CPACK_PACKAGE_VENDOR "Horlane developers")
-set(CPACK_PACKAGE_CONTACT "${HORLANE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${HORLANE_MAINTAINER}")
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/HorlaneCPackProject.cmake)
+# The Debian changelog and lintian's overrides go into the package only.
+set(CPACK_HORLANE_SOURCE_DIR ${CMAKE_SOURCE_DIR})
+set(CPACK_HORLANE_DOC_DESTINATION ${HORLANE_PACKAGE_DOC_DIR})
+set(CPACK_INSTALL_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/HorlaneDebianStaging.cmake)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small desktop clock with world time, alarms and skins")
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "Horlane shows the local date and time in a small borderless window and, when"

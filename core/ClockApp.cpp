@@ -10,6 +10,7 @@
 #include "shell/FrmDialog.h"
 #include "shell/FrmMain.h"
 #include "shell/FrmOption.h"
+#include "shell/FrmSkin1.h"
 #include "shell/Layout.h"
 #include "shell/TrayAdapter.h"
 #include "skin/SkinController.h"
@@ -57,6 +58,11 @@ ClockApp::ClockApp(Services services, QObject *parent)
     m_window = std::make_unique<clock::ClockWindowController>(m_main.get(), m_option.get(),
                                                               m_tray.get(), m_s.windowManager);
 
+    // Runs after the skin controller has opened the wizard.
+    connect(m_option->cmdSkinWizard, &QPushButton::clicked, this, [this] {
+        if (QWidget *wizard = m_skins->wizard())
+            m_window->keepOnScreen(wizard);
+    });
     connect(m_clock.get(), &clock::ClockController::unknownZone, this, &ClockApp::exit);
     connect(m_window.get(), &clock::ClockWindowController::helpRequested, this,
             &ClockApp::showHelp);
@@ -204,11 +210,14 @@ bool ClockApp::saveSettings() {
     platform::loadProfile(m_s.settingsPath, &doc);
     SaveSettings(collectSettings(), doc);
     QString error;
-    if (!platform::saveProfileAtomically(m_s.settingsPath, doc, &error)) {
+    QString note;
+    if (!platform::saveProfileAtomically(m_s.settingsPath, doc, &error, &note)) {
         std::fprintf(stderr, "horlane: settings not saved to %s: %s\n",
                      qUtf8Printable(m_s.settingsPath), qUtf8Printable(error));
         return false;
     }
+    if (!note.isEmpty())
+        std::fprintf(stderr, "horlane: %s\n", qUtf8Printable(note));
     return true;
 }
 

@@ -58,7 +58,11 @@ QString settingsFilePath(const QString &appDirectory, const QString &userConfigD
             findFileIgnoringCase(appDirectory, QString::fromLatin1(kSettingsFileName));
         const QFileInfo file(beside);
         const bool folderWritable = QFileInfo(appDirectory).isWritable();
-        if (file.exists() ? file.isWritable() && folderWritable : folderWritable)
+        // A file its owner made read-only is still the settings: read at start, left as it is
+        // at exit. Another user's file that we may not write is not ours to use.
+        const bool frozen =
+            file.exists() && file.isReadable() && !(file.permissions() & QFileDevice::WriteOwner);
+        if (frozen || (file.exists() ? file.isWritable() && folderWritable : folderWritable))
             return beside;
     }
     QDir().mkpath(userConfigDirectory);

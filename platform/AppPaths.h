@@ -16,8 +16,9 @@ QString DataDirectory(const QString &appDirectory);
 QString soundModulePath(const QString &appDirectory);
 
 // Where Horlane.ini lives: beside a program that runs in place when that file (in any letter
-// case) or its folder is writable, else in the user's configuration folder; always there for
-// an installed program (its files under ../share/horlane).
+// case) and its folder are writable, or the file is made read-only by its owner, or there is
+// no file and the folder is writable; else in the user's configuration folder; always there
+// for an installed program (its files under ../share/horlane).
 QString settingsFilePath(const QString &appDirectory, const QString &userConfigDirectory);
 QString settingsFilePath();
 

@@ -16,6 +16,9 @@ public:
 
 signals:
     void changed();
+    // The machine's time zone changed: the local time read from now on is in the new zone.
+    // Not sent when the zone is fixed for this program (TZ).
+    void zoneChanged();
 };
 
 } // namespace horlane::platform

@@ -7,6 +7,7 @@
 #include <QStringEncoder>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <iconv.h>
@@ -374,11 +375,42 @@ void removeLeftoverTemporaries(const QString &path) {
     }
 }
 
+// The file a chain of symbolic links ends at, which need not exist yet; the path itself when
+// it is no link. Returns 0, or ELOOP and the like.
+int resolveLinks(const QByteArray &path, QByteArray *target) {
+    QByteArray p = path;
+    for (int hops = 0;; ++hops) {
+        char buffer[PATH_MAX];
+        const ssize_t n = ::readlink(p.constData(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno != EINVAL && errno != ENOENT)
+                return errno;
+            *target = p;
+            return 0;
+        }
+        if (hops == 40 || size_t(n) == sizeof buffer)
+            return ELOOP;
+        QByteArray next(buffer, n);
+        if (!next.startsWith('/'))
+            next.prepend(p.left(p.lastIndexOf('/') + 1));
+        p = next;
+    }
+}
+
 // What a new file gets when nothing is there yet: the usual 0666 less the umask.
 mode_t newFileMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
+}
+
+// Frozen by its owner: read-only files stay as they are, as Windows leaves them. Root may
+// write anything, so the owner's write bit decides; for everyone else, whether they may.
+bool isFrozen(const QByteArray &path, const struct stat &st) {
+    if (!(st.st_mode & S_IWUSR))
+        return true;
+    return ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) != 0 &&
+           (errno == EACCES || errno == EPERM);
 }
 
 bool writeAll(int fd, const QByteArray &bytes) {
@@ -397,10 +429,42 @@ bool writeAll(int fd, const QByteArray &bytes) {
     return true;
 }
 
+// Refusals of a replace that say nothing about writing the file itself: a file mounted on
+// its own (EBUSY), file systems that can't rename over a file or refuse it to us.
+bool replaceRefused(int err) {
+    switch (err) {
+    case EBUSY:
+    case EXDEV:
+    case EPERM:
+    case EACCES:
+    case EROFS:
+    case EINVAL:
+    case ENOSYS:
+    case EOPNOTSUPP:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Overwrites the file itself: not atomic, but the only way left. The new bytes go over the
+// old before the tail is cut, so a failure midway leaves no empty file.
+int writeInPlace(const QByteArray &path, const QByteArray &bytes) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int err = 0;
+    if (!writeAll(fd, bytes) || ::ftruncate(fd, off_t(bytes.size())) != 0 || ::fsync(fd) != 0)
+        err = errno;
+    if (::close(fd) != 0 && err == 0)
+        err = errno;
+    return err;
+}
+
 } // namespace
 
-bool saveProfileAtomically(const QString &path, const ProfileDocument &doc, QString *error) {
-    removeLeftoverTemporaries(path);
+bool saveProfileAtomically(const QString &path, const ProfileDocument &doc, QString *error,
+                           QString *note) {
     const auto fail = [&](const QString &reason) {
         if (error)
             *error = oneLine(
@@ -410,35 +474,66 @@ bool saveProfileAtomically(const QString &path, const ProfileDocument &doc, QStr
     const auto failErrno = [&](int err) {
         return fail(QString::fromLocal8Bit(std::strerror(err)));
     };
-    const QFileInfo target(path);
-    if (target.isDir())
+    if (note)
+        note->clear();
+
+    // A link (into a dotfiles folder, say) stays a link: what changes is the file it names.
+    QByteArray target;
+    if (const int err = resolveLinks(QFile::encodeName(path), &target))
+        return failErrno(err);
+    const QString targetPath = QFile::decodeName(target);
+    removeLeftoverTemporaries(path);
+    if (targetPath != path)
+        removeLeftoverTemporaries(targetPath);
+
+    struct stat old {};
+    const bool exists = ::stat(target.constData(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode))
         return fail(QStringLiteral("it is a folder"));
+    if (exists && S_ISREG(old.st_mode) && isFrozen(target, old))
+        return fail(QStringLiteral("the file is read-only; it was left as it is"));
+    const bool inPlacePossible = exists && S_ISREG(old.st_mode);
+
+    const QByteArray bytes = doc.toBytes();
+    const auto saveInPlace = [&](int refusal) {
+        if (const int err = writeInPlace(target, bytes))
+            return failErrno(err);
+        if (note)
+            *note = oneLine(QStringLiteral("%1 was written in place: replacing it was refused (%2)")
+                                .arg(QDir::toNativeSeparators(targetPath),
+                                     QString::fromLocal8Bit(std::strerror(refusal))));
+        return true;
+    };
 
     // Written beside the file, synced and renamed over it: the file is always the old or
     // the new content, whatever stops us.
-    const QByteArray bytes = doc.toBytes();
-    QByteArray temp = QFile::encodeName(path + kTemporaryInfix + QStringLiteral("XXXXXX"));
+    QByteArray temp =
+        target + QByteArray(kTemporaryInfix.data(), kTemporaryInfix.size()) + "XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return failErrno(errno);
+    if (fd < 0) {
+        const int err = errno;
+        return inPlacePossible && replaceRefused(err) ? saveInPlace(err) : failErrno(err);
+    }
     // The file keeps its mode, except that its owner can always read back what we wrote.
-    struct stat old {};
-    const mode_t mode = ::stat(QFile::encodeName(path).constData(), &old) == 0
-                            ? (old.st_mode & 07777) | S_IRUSR | S_IWUSR
-                            : newFileMode();
+    // Some file systems (vfat) refuse any mode but their own: their file is still the file.
+    const mode_t mode = exists ? (old.st_mode & 07777) | S_IRUSR | S_IWUSR : newFileMode();
+    [[maybe_unused]] const int modeSet = ::fchmod(fd, mode);
     int err = 0;
-    if (::fchmod(fd, mode) != 0 || !writeAll(fd, bytes) || ::fdatasync(fd) != 0)
+    if (!writeAll(fd, bytes) || ::fdatasync(fd) != 0)
         err = errno;
     if (::close(fd) != 0 && err == 0)
-        err = errno;
-    if (err == 0 && ::rename(temp.constData(), QFile::encodeName(path).constData()) != 0)
         err = errno;
     if (err != 0) {
         ::unlink(temp.constData());
         return failErrno(err);
     }
+    if (::rename(temp.constData(), target.constData()) != 0) {
+        err = errno;
+        ::unlink(temp.constData());
+        return inPlacePossible && replaceRefused(err) ? saveInPlace(err) : failErrno(err);
+    }
     // The rename itself lasts only once the folder is on disk too.
-    const int dirFd = ::open(QFile::encodeName(target.absolutePath()).constData(),
+    const int dirFd = ::open(QFile::encodeName(QFileInfo(targetPath).absolutePath()).constData(),
                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);

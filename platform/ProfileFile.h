@@ -54,8 +54,12 @@ private:
 bool loadProfile(const QString &path, ProfileDocument *doc);
 
 // Writes the document to a temporary file beside path, flushes it to disk and renames it
-// over path, so a failed save leaves the previous file whole. On failure returns false and
-// sets *error to a one-line reason.
-bool saveProfileAtomically(const QString &path, const ProfileDocument &doc, QString *error);
+// over path, so a failed save leaves the previous file whole. A symbolic link stays: the file
+// it leads to is the one replaced. Where the file can't be replaced (mounted on its own, or a
+// file system that refuses), it is overwritten in place and *note says so in one line. A file
+// without its owner's write permission, or one the user may not write, is left untouched.
+// On failure returns false and sets *error to a one-line reason.
+bool saveProfileAtomically(const QString &path, const ProfileDocument &doc, QString *error,
+                           QString *note = nullptr);
 
 } // namespace horlane::platform

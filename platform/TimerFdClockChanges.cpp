@@ -1,5 +1,7 @@
 #include "TimerFdClockChanges.h"
 
+#include "LocalZoneWatch.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QSocketNotifier>
@@ -20,6 +22,11 @@ constexpr time_t kAhead = 365 * 24 * 3600;
 
 TimerFdClockChanges::TimerFdClockChanges(QObject *parent)
     : IClockChanges(parent), m_clockFaked(clockFakedByPreload()) {
+    // TZ, even empty (UTC), names the zone for this program alone, whatever the machine's.
+    if (!qEnvironmentVariableIsSet("TZ")) {
+        m_zone = new LocalZoneWatch(QByteArrayLiteral("/etc/localtime"), this);
+        connect(m_zone, &LocalZoneWatch::zoneChanged, this, &IClockChanges::zoneChanged);
+    }
     m_fd = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
     if (m_fd < 0)
         return;
@@ -40,6 +47,10 @@ TimerFdClockChanges::~TimerFdClockChanges() {
 
 bool TimerFdClockChanges::seesEveryChange() const {
     return m_fd >= 0 && !m_clockFaked;
+}
+
+bool TimerFdClockChanges::followsZone() const {
+    return m_zone && m_zone->isWatching();
 }
 
 bool TimerFdClockChanges::arm() {
@@ -67,6 +78,9 @@ void TimerFdClockChanges::onReadable() {
         ::close(m_fd);
         m_fd = -1;
     }
+    // After a sleep the zone may be another too; a missed file event is made up for here.
+    if (m_zone)
+        m_zone->check();
     emit changed();
 }
 

@@ -260,9 +260,11 @@ void ClockLineLabel::paintEvent(QPaintEvent *e) {
         return;
     }
     QPainter p(this);
-    const QRect area = e->rect();
-    if (!contentsRect().contains(area))
-        drawFrame(&p);
+    // On a screen of fractional scale the area repainted grows to whole device pixels, into
+    // the frame's shared pixels: the frame is always drawn, clipped to what is repainted.
+    drawFrame(&p);
+    // Those extra device pixels lie less than one logical pixel past the area.
+    const QRect area = e->rect().adjusted(-1, -1, 1, 1);
     QList<quint32> glyphs;
     QList<QPointF> positions;
     for (const Cell &c : m_cells) {

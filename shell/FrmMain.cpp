@@ -183,25 +183,21 @@ void FrmMain::closeEvent(QCloseEvent *e) {
         e->ignore();
 }
 
-void FrmMain::paintEvent(QPaintEvent *e) {
-    // A clock line's new digits lie well inside the frame: often there is nothing to draw.
-    const bool frame = !m_inner->geometry().contains(e->rect());
-    if (m_picture.isNull() && !frame)
-        return;
+void FrmMain::paintEvent(QPaintEvent *) {
+    // Drawn whole every time, clipped to what is repainted: on a screen of fractional scale a
+    // repaint inside the frame still grows to whole device pixels, which may be the frame's.
     QPainter p(this);
     if (!m_picture.isNull()) {
         p.save();
-        p.setClipRect(m_inner->geometry());
+        p.setClipRect(m_inner->geometry(), Qt::IntersectClip);
         p.drawPixmap(m_inner->pos(), m_picture);
         p.restore();
     }
     // The raised dialog frame: a two-pixel bevel and one pixel of the window's face.
-    if (frame) {
-        const QRect outer = rect();
-        p.setPen(palette().color(QPalette::Button));
-        p.drawRect(outer.adjusted(2, 2, -3, -3));
-        qDrawWinPanel(&p, outer, palette(), false);
-    }
+    const QRect outer = rect();
+    p.setPen(palette().color(QPalette::Button));
+    p.drawRect(outer.adjusted(2, 2, -3, -3));
+    qDrawWinPanel(&p, outer, palette(), false);
 }
 
 } // namespace horlane::shell

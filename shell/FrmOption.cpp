@@ -1,6 +1,8 @@
 #include "FrmOption.h"
 
+#include "EnterClicksButtons.h"
 #include "Layout.h"
+#include "OneLineField.h"
 #include "TabPage.h"
 
 #include <QHeaderView>
@@ -121,11 +123,6 @@ FrmOption::FrmOption(QWidget *parent)
     // Four tabs share the row, as the design has them; no scroll arrows.
     SSTab1->setUsesScrollButtons(false);
     SSTab1->tabBar()->setExpanding(true);
-
-    cmdCancel = make<QPushButton>(this, "cmdCancel");
-    cmdCancel->setText(QString::fromUtf16(kClose));
-    placeTwips(cmdCancel, 3600, 4320, 1335, 375);
-    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::hide);
 
     // Tab 0
     Frame1 = make<QGroupBox>(basic, "Frame1");
@@ -255,6 +252,16 @@ FrmOption::FrmOption(QWidget *parent)
     lblAddMinute = make<QLabel>(fraInternational, "lblAddMinute");
     placeTwips(lblAddMinute, 3960, 3360, 615, 255);
     lblAddMinute->hide();
+
+    // Made after the pages' controls, so Tab reaches it after them, last as it stands.
+    cmdCancel = make<QPushButton>(this, "cmdCancel");
+    cmdCancel->setText(QString::fromUtf16(kClose));
+    placeTwips(cmdCancel, 3600, 4320, 1335, 375);
+    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::hide);
+
+    OneLineField::install(txtMessage);
+    OneLineField::install(txtSound);
+    EnterClicksButtons::install(this);
 }
 
 // What only shows on the screen waits for the first showing: a style sheet and measured

@@ -1,6 +1,8 @@
 #include "FrmSkin1.h"
 
+#include "EnterClicksButtons.h"
 #include "Layout.h"
+#include "OneLineField.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -161,6 +163,10 @@ FrmSkin1::FrmSkin1(QWidget *parent)
     cmdBack->setEnabled(false);
     cmdNext = makeButton(this, "cmdNext", kWizardNext, 3720, 3480, 1215, 350);
     cmdCancel = makeButton(this, "cmdCancel", kCancel, 5160, 3480, 1215, 350);
+
+    OneLineField::install(txtSkinName);
+    OneLineField::install(txtSkinWhere);
+    EnterClicksButtons::install(this);
 }
 
 void FrmSkin1::keyPressEvent(QKeyEvent *e) {

@@ -138,6 +138,7 @@ void TestStartup::firstRun_exitWritesFirstRunValues() {
 
     // The next start finds the file: no welcome, the same place.
     Fixture again;
+    again.windowManager.places = false;
     again.writeIni(f.readIni());
     again.start();
     QVERIFY(again.app->settingsLoaded());
@@ -399,8 +400,11 @@ void TestStartup::restartKeepsHeightInTwips() {
     QVERIFY(f.readIni().contains("\r\nHeight=1164\r\n"));
 }
 
+// Where the program places its windows, a place this far off the screens is brought back onto
+// one (tst_screenkeeper); where the desktop places them (Wayland), the numbers go through.
 void TestStartup::restartKeepsTheLargestPlaceAndSize() {
     Fixture f;
+    f.windowManager.places = false;
     QByteArray ini = restoringFile("2147483647", "Width");
     ini.replace("Top=1500", "Top=-2147483648");
     f.writeIni(ini);
@@ -411,6 +415,7 @@ void TestStartup::restartKeepsTheLargestPlaceAndSize() {
     QVERIFY(f.readIni().contains("\r\nWidth=2147483647\r\n"));
 
     Fixture again;
+    again.windowManager.places = false;
     again.writeIni(f.readIni());
     again.start();
     QVERIFY(again.app->settingsLoaded());

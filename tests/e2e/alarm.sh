@@ -121,13 +121,13 @@ wait_for 10 "the options window" dialogs "$pid" 各種設定
 options=$(dialogs "$pid" 各種設定)
 wait_for 10 "the options window drawn" is_painted "$options"
 # It opens on the world clock tab, the focus on the tab row; two tabs on is the alarm tab.
-# Clear puts the present moment into the fields. From the tab row, Tab goes to the close
-# button, then along the alarm tab: year, month, day, hour, minute, Apply, Clear, message.
+# Clear puts the present moment into the fields. From the tab row, Tab goes along the alarm
+# tab: year, month, day, hour, minute, Apply, Clear, message (and the close button last).
 # A button's letter clicks it a moment later (the button is seen pressed first), so the keys
 # after it wait for that.
 press_in "$options" ctrl+Tab ctrl+Tab alt+c
 sleep 0.5
-press_in "$options" Tab Tab Tab Tab Tab Tab Up Tab Tab Tab
+press_in "$options" Tab Tab Tab Tab Tab Up Tab Tab Tab
 xdotool type --delay 20 "wake up"
 press_in "$options" alt+s
 sleep 0.5
@@ -179,4 +179,26 @@ wait_for 10 "the alarm box to close" is_gone "$BOX"
 menu_choose "$pid" "$CLOCK_WIN" x
 wait_exit "$pid" 10
 grep -q $'^AlarmNum=0\r$' "$app/Horlane.ini" || fail "the fired alarm is still saved"
+
+# A message far too long for the screen: the box stays on the screen, its text whole.
+long=$(printf 'wake up now %.0s' {1..1700})
+long=${long% }
+sed -i "s/^AlarmNum=0\r\$/AlarmNum=1\r\nAlarmTime1=$(alarm_text $((minute + 180)) | sed 's:/:\\/:g')\r\nAlarmMessage1=$long\r/" \
+  "$app/Horlane.ini"
+grep -q $'^AlarmNum=1\r$' "$app/Horlane.ini" || fail "could not write the long alarm"
+use_local_time $((minute + 176))
+start_app "$app" third
+pid=$APP_PID
+wait_clock_window "$pid"
+wait_alarm "$pid"
+screenshot long-box
+read -r bx by bw bh <<<"$(geometry "$BOX")"
+log "the long message's box: $bw x $bh at $bx,$by on a screen of ${SCREEN_W}x$SCREEN_H"
+((bx >= 0 && by >= 0 && bx + bw <= SCREEN_W && by + bh <= SCREEN_H)) ||
+  fail "the long message's box ($bw x $bh at $bx,$by) leaves the screen"
+assert_box "$(alarm_text $((minute + 180)))" "$long"
+press_in "$BOX" Return
+wait_for 10 "the alarm box to close" is_gone "$BOX"
+menu_choose "$pid" "$CLOCK_WIN" x
+wait_exit "$pid" 10
 log "ok"

@@ -22,6 +22,10 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/horlane-e2e.XXXXXX")
 SCREEN_W=1024
 SCREEN_H=768
 POLL=0.05
+# A wait's seconds are what an idle machine needs at the most; on a loaded one (CI, a build
+# alongside) anything may take several times as long. Waits end as soon as their condition
+# holds, so the longer deadline costs an idle run nothing.
+WAIT_SCALE=${E2E_WAIT_SCALE:-3}
 PIDS=() # everything we started, in start order; stopped in reverse
 
 log() { echo "[$TEST_NAME] $*" >&2; }
@@ -74,9 +78,10 @@ is_running() {
   [[ -n $state && $state != Z ]]
 }
 
-# wait_for SECONDS WHAT COMMAND...: polls COMMAND until it succeeds.
+# wait_for SECONDS WHAT COMMAND...: polls COMMAND until it succeeds, for SECONDS times
+# WAIT_SCALE at the most.
 wait_for() {
-  local secs=$1 what=$2
+  local secs=$(($1 * WAIT_SCALE)) what=$2
   shift 2
   local deadline=$((SECONDS + secs))
   until "$@" >/dev/null 2>&1; do
@@ -141,7 +146,7 @@ start_app() {
 
 # wait_exit PID SECONDS: waits for our child PID to end; its exit code in EXIT_CODE.
 wait_exit() {
-  _ended "$1" $(($2 * 20)) || fail "process $1 still runs after ${2}s"
+  _ended "$1" $(($2 * WAIT_SCALE * 20)) || fail "process $1 still runs after $(($2 * WAIT_SCALE))s"
   EXIT_CODE=0
   wait "$1" || EXIT_CODE=$?
   local keep=() p
@@ -158,6 +163,8 @@ _is_toplevel() {
   [[ $(($(_parent "$1"))) == $((ROOT_WIN)) ]] || xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state'
 }
 _is_override() { xwininfo -id "$1" | grep -q 'Override Redirect State: yes'; }
+_on_root() { [[ $(($(_parent "$1"))) == $((ROOT_WIN)) ]]; }
+_is_tooltip() { xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_TOOLTIP'; }
 # Frameless: Motif hints that ask for decorations (flag 2) and give none.
 _is_frameless() {
   local hints
@@ -175,11 +182,14 @@ top_windows() {
   return 0
 }
 
-# popup_open PID: true while a pop-up menu of PID is mapped.
+# popup_open PID: true while a pop-up of PID (a menu, a drop-down list) is mapped: an
+# override-redirect window on the root. Neither the icon in the notification area (also
+# override-redirect, but inside the panel) nor a tooltip counts: either may be up well before
+# the menu, and a key sent then is lost.
 popup_open() {
   local w
   for w in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-    _is_override "$w" && return 0
+    _is_override "$w" && _on_root "$w" && ! _is_tooltip "$w" && return 0
   done
   return 1
 }
@@ -291,11 +301,29 @@ press_in() {
   xdotool windowfocus --sync "$win" key "$@"
 }
 
-# menu_choose PID WIN KEY: opens the menu with the right button on WIN and presses KEY.
-menu_choose() {
+# open_menu PID WIN: opens the menu with the right button on WIN and waits for it. A click
+# can be lost on a loaded machine (sent as the window is mapped or moved); when no menu came
+# after a few seconds, it clicks once more. Should the first menu come meanwhile, the second
+# press lands on its corner, which holds no item.
+open_menu() {
+  local deadline=$((SECONDS + 5))
   click_on "$2" 3
+  until popup_open "$1"; do
+    if ((SECONDS >= deadline)); then
+      log "no menu 5s after the right click on $2: clicking again"
+      click_on "$2" 3
+      break
+    fi
+    sleep "$POLL"
+  done
   wait_for 10 "the menu of $1" popup_open "$1"
+}
+
+# menu_choose PID WIN KEY: opens the menu of WIN, presses KEY and waits for the menu to close.
+menu_choose() {
+  open_menu "$1" "$2"
   xdotool key "$3"
+  wait_for 10 "the menu of $1 to take the key $3" eval "! popup_open $1"
 }
 
 screenshot() { import -window root "$OUT_DIR/$1.png"; }

@@ -21,8 +21,19 @@ hide_clock() {
 }
 
 # While hidden, the icon's menu offers 元の大きさに戻す(&M) in place of タスクトレイに収納(&C).
+# The program is held still while the icon is clicked, as a loaded machine may hold it: the
+# icon and its tooltip are up all along, and must not pass for the menu, or the key goes out
+# before the menu is there to take it.
 hide_clock
-click_on "$icon" 3
+read -r x y w h < <(geometry "$icon")
+move_pointer $((x + w / 2)) $((y + h / 2))
+kill -STOP "$pid"
+xdotool click 3
+if popup_open "$pid"; then
+  kill -CONT "$pid"
+  fail "a menu counts as open before the program has seen the click"
+fi
+kill -CONT "$pid"
 wait_for 10 "the icon's menu" popup_open "$pid"
 xdotool key m
 wait_for 10 "the clock window back through the icon's menu" is_mapped "$CLOCK_WIN"
@@ -44,10 +55,10 @@ for _ in $(seq 20); do
   is_gone "$CLOCK_WIN" && fail "Ctrl+C hid the clock window with no notification area to restore it"
   sleep "$POLL"
 done
-click_on "$CLOCK_WIN" 3
-wait_for 10 "the menu after Ctrl+C" popup_open "$pid"
+open_menu "$pid" "$CLOCK_WIN"
 is_mapped "$CLOCK_WIN" || fail "Ctrl+C hid the clock window with no notification area to restore it"
 xdotool key Escape
+wait_for 10 "the menu to close" eval "! popup_open $pid"
 
 menu_choose "$pid" "$CLOCK_WIN" x
 wait_exit "$pid" 10

@@ -27,6 +27,9 @@ metainfo)
   [[ $newest == "$3" ]] || fail "the newest release in $2 is '$newest', the build is $3"
   grep -q "<launchable type=\"desktop-id\">$4</launchable>" "$2" ||
     fail "$2 does not launch $4"
+  # The licence is the one in LICENSE.
+  grep -q '<project_license>MIT</project_license>' "$2" || fail "$2 does not name the MIT licence"
+  [[ $(head -n1 "$(dirname "$0")/../../LICENSE") == "MIT License" ]] || fail "LICENSE is not MIT"
   ;;
 *)
   fail "unknown check $1"

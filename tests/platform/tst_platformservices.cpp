@@ -1,3 +1,4 @@
+#include "ChildRun.h"
 #include "platform/AppPaths.h"
 #include "platform/DesktopHelpViewer.h"
 #include "platform/LockFileInstanceLock.h"
@@ -12,6 +13,10 @@
 #include <csignal>
 #include <memory>
 #include <optional>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace horlane::platform;
@@ -25,8 +30,16 @@ private slots:
     void lockLeftBehindNeverBlocks();
     void copiesStartedAtOnce_exactlyOneRuns();
     void lockOfAKilledCopyIsFree_evenWhileItsChildLives();
+    void lockNeverThroughALink_data();
+    void lockNeverThroughALink();
+    void lockFileOfAnotherUserIsNotUsed();
+    void lockFolderIsTheUsersOwn_data();
+    void lockFolderIsTheUsersOwn();
+    void hostileRuntimeFolder_lockStaysTheUsers();
     void settingsBesideTheProgram_data();
     void settingsBesideTheProgram();
+    void readOnlyFileBesideTheProgramStaysTheSettings_data();
+    void readOnlyFileBesideTheProgramStaysTheSettings();
     void dataFilesBesideOrInstalled();
     void helpViewerReadsTheExitStatus_data();
     void helpViewerReadsTheExitStatus();
@@ -161,6 +174,160 @@ void TestPlatformServices::lockOfAKilledCopyIsFree_evenWhileItsChildLives() {
     QCOMPARE(next.answer(), QByteArray("held"));
 }
 
+namespace {
+
+QByteArray readAll(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+bool chownTo(const QString &path, const char *user) {
+    const passwd *pw = ::getpwnam(user);
+    return pw && ::chown(QFile::encodeName(path).constData(), pw->pw_uid, pw->pw_gid) == 0;
+}
+
+} // namespace
+
+// Where the lock goes a link may be waiting: following it would truncate the file it names.
+void TestPlatformServices::lockNeverThroughALink_data() {
+    QTest::addColumn<bool>("victimExists");
+    QTest::newRow("to a file of the user's") << true;
+    QTest::newRow("to a file not there yet") << false;
+}
+
+void TestPlatformServices::lockNeverThroughALink() {
+    QFETCH(bool, victimExists);
+    QTemporaryDir dir;
+    const QString victim = dir.filePath("precious");
+    if (victimExists) {
+        QFile f(victim);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("precious\n");
+    }
+    const QString path = dir.filePath("horlane.lock");
+    QVERIFY(QFile::link(victim, path));
+    LockFileInstanceLock lock(path);
+    QVERIFY(!lock.anotherCopyRuns()); // no lock to be had: the clock still starts
+    QVERIFY(QFileInfo(path).isSymLink());
+    if (victimExists)
+        QCOMPARE(readAll(victim), QByteArray("precious\n"));
+    else
+        QVERIFY(!QFileInfo::exists(victim));
+}
+
+// A lock file someone else made (root, once) is not ours to write or to trust.
+void TestPlatformServices::lockFileOfAnotherUserIsNotUsed() {
+    if (::geteuid() != 0)
+        QSKIP("making a file of another user needs root");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("horlane.lock");
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("theirs\n");
+    }
+    QVERIFY(chownTo(path, "nobody"));
+    LockFileInstanceLock lock(path);
+    QVERIFY(!lock.anotherCopyRuns());
+    QCOMPARE(readAll(path), QByteArray("theirs\n"));
+    // Nothing of ours holds it.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    ::close(fd);
+}
+
+void TestPlatformServices::lockFolderIsTheUsersOwn_data() {
+    QTest::addColumn<QString>("runtime");  // "", "own", "open" (1777), "group" (0770), "theirs"
+    QTest::addColumn<QString>("user");     // "own", "theirs"
+    QTest::addColumn<QString>("expected"); // "runtime", "user", ""
+    QTest::newRow("runtime folder") << "own"
+                                    << "own"
+                                    << "runtime";
+    QTest::newRow("no runtime folder") << ""
+                                       << "own"
+                                       << "user";
+    QTest::newRow("runtime folder open to all") << "open"
+                                                << "own"
+                                                << "user";
+    QTest::newRow("runtime folder of another user") << "theirs"
+                                                    << "own"
+                                                    << "user";
+    QTest::newRow("settings folder of another user") << ""
+                                                     << "theirs"
+                                                     << "";
+}
+
+void TestPlatformServices::lockFolderIsTheUsersOwn() {
+    QFETCH(QString, runtime);
+    QFETCH(QString, user);
+    QFETCH(QString, expected);
+    if ((runtime == "theirs" || user == "theirs") && ::geteuid() != 0)
+        QSKIP("making a folder of another user needs root");
+    QTemporaryDir root;
+    const QString runtimeDir = runtime.isEmpty() ? QString() : root.filePath("run");
+    const QString userDir = root.filePath("config/Horlane"); // made when needed
+    if (!runtimeDir.isEmpty()) {
+        QVERIFY(QDir().mkpath(runtimeDir));
+        QVERIFY(::chmod(QFile::encodeName(runtimeDir), runtime == "open" ? 01777 : 0700) == 0);
+        if (runtime == "theirs")
+            QVERIFY(chownTo(runtimeDir, "nobody"));
+    }
+    if (user == "theirs") {
+        QVERIFY(QDir().mkpath(userDir));
+        QVERIFY(chownTo(userDir, "nobody"));
+    }
+    const QString path = LockFileInstanceLock::defaultLockPath(runtimeDir, userDir);
+    if (expected.isEmpty())
+        QCOMPARE(path, QString());
+    else
+        QCOMPARE(path, (expected == "runtime" ? runtimeDir : userDir) + "/horlane.lock");
+}
+
+// Without XDG_RUNTIME_DIR, Qt's stand-in is /tmp/runtime-<user>; another user can make that
+// folder first. The lock must not then land in /tmp itself, where that user holds it (every
+// start refused) or links it to a file of ours. Run as user nobody, with its own /tmp.
+void TestPlatformServices::hostileRuntimeFolder_lockStaysTheUsers() {
+    if (::geteuid() != 0)
+        QSKIP("running a copy as another user needs root");
+    QTemporaryDir root;
+    QVERIFY(::chmod(QFile::encodeName(root.path()), 0755) == 0);
+    const QString tmp = root.filePath("tmp");
+    const QString home = root.filePath("home");
+    QVERIFY(QDir().mkpath(tmp));
+    QVERIFY(QDir().mkpath(home));
+    QVERIFY(::chmod(QFile::encodeName(tmp), 01777) == 0);
+    QVERIFY(chownTo(home, "nobody"));
+    // The other user (root here) made the runtime folder first, and holds the shared lock.
+    QVERIFY(QDir().mkpath(tmp + "/runtime-nobody"));
+    QVERIFY(::chmod(QFile::encodeName(tmp + "/runtime-nobody"), 0777) == 0);
+    LockFileInstanceLock theirs(tmp + "/horlane.lock");
+    QVERIFY(!theirs.anotherCopyRuns());
+
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("XDG_RUNTIME_DIR");
+    env.remove("XDG_CONFIG_HOME");
+    env.insert("TMPDIR", tmp);
+    env.insert("HOME", home);
+    probe.setProcessEnvironment(env);
+    probe.setProcessChannelMode(QProcess::SeparateChannels);
+    probe.start("setpriv", {"--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                            QStringLiteral(LOCK_PROBE), "-"});
+    if (!probe.waitForStarted(5000))
+        QSKIP("setpriv is missing");
+    probe.write("go\n");
+    probe.closeWriteChannel();
+    QVERIFY(probe.waitForFinished(10000));
+    const QList<QByteArray> lines = probe.readAllStandardOutput().trimmed().split('\n');
+    QVERIFY2(lines.size() == 2, probe.readAllStandardError().constData());
+    QCOMPARE(lines[0], QByteArray("held"));
+    QCOMPARE(lines[1], QFile::encodeName(home + "/.config/Horlane/horlane.lock"));
+    struct stat st {};
+    QVERIFY(::stat(lines[1].constData(), &st) == 0);
+    QCOMPARE(st.st_uid, ::getpwnam("nobody")->pw_uid);
+}
+
 void TestPlatformServices::settingsBesideTheProgram_data() {
     QTest::addColumn<QString>("existing"); // name of a file already beside the program
     QTest::addColumn<bool>("appDirExists");
@@ -194,6 +361,39 @@ void TestPlatformServices::settingsBesideTheProgram() {
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
     QCOMPARE(settingsFilePath(app + "/", config), root.filePath(expected));
+}
+
+// A user freezes the settings by making Horlane.ini read-only: it is still the file read at
+// start. Run as user nobody, since root may write any file.
+void TestPlatformServices::readOnlyFileBesideTheProgramStaysTheSettings_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("folderWritable");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("0444") << 0444 << true << "app/Horlane.ini";
+    QTest::newRow("0444, folder read-only too") << 0444 << false << "app/Horlane.ini";
+    QTest::newRow("writable file, folder read-only") << 0644 << false << "config/Horlane.ini";
+}
+
+void TestPlatformServices::readOnlyFileBesideTheProgramStaysTheSettings() {
+    QFETCH(int, mode);
+    QFETCH(bool, folderWritable);
+    QFETCH(QString, expected);
+    RUN_IN_CHILD({QStringLiteral("setpriv"), QStringLiteral("--reuid=nobody"),
+                  QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups")});
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString app = root.filePath("app");
+    QVERIFY(QDir().mkpath(app));
+    {
+        QFile f(app + "/Horlane.ini");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Position]\r\nTop=1\r\n");
+    }
+    QVERIFY(::chmod(QFile::encodeName(app + "/Horlane.ini"), mode_t(mode)) == 0);
+    if (!folderWritable)
+        QVERIFY(::chmod(QFile::encodeName(app), 0555) == 0);
+    QCOMPARE(settingsFilePath(app + "/", root.filePath("config")), root.filePath(expected));
+    QVERIFY(::chmod(QFile::encodeName(app), 0755) == 0);
 }
 
 void TestPlatformServices::dataFilesBesideOrInstalled() {

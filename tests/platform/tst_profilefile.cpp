@@ -1,3 +1,4 @@
+#include "ChildRun.h"
 #include "platform/ProfileFile.h"
 
 #include <QDir>
@@ -7,8 +8,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 
 using namespace horlane::platform;
 
@@ -47,7 +53,8 @@ void writeRow(const char *name, const QByteArray &file, const QString &section, 
 }
 
 QStringList fileNames(const QString &dir) {
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                               QDir::NoDotAndDotDot);
 }
 
 QByteArray contents(const QString &path) {
@@ -75,6 +82,12 @@ private slots:
     void failedSaveKeepsOldFile_data();
     void failedSaveKeepsOldFile();
     void leftoversOfAnInterruptedSaveGo();
+    void linkStaysALink_data();
+    void linkStaysALink();
+    void refusedReplaceWritesInPlace_data();
+    void refusedReplaceWritesInPlace();
+    void readOnlyFileIsLeftAlone_data();
+    void readOnlyFileIsLeftAlone();
 };
 
 void TstProfileFile::readAndWrite_data() {
@@ -397,6 +410,204 @@ void TstProfileFile::leftoversOfAnInterruptedSaveGo() {
     names.sort();
     QCOMPARE(names, expected);
     QCOMPARE(contents(dir.filePath("target")), QByteArray("mine"));
+}
+
+// Settings kept in a dotfiles folder: Horlane.ini is a link to the file there. The save
+// replaces the file the link leads to, atomically, and the link stays as it was.
+void TstProfileFile::linkStaysALink_data() {
+    QTest::addColumn<QStringList>("links"); // link name -> text, in the order they lead
+    QTest::addColumn<bool>("targetExists");
+    QTest::newRow("relative, same folder") << QStringList{"Horlane.ini", "real.ini"} << true;
+    QTest::newRow("into another folder")
+        << QStringList{"Horlane.ini", "../dotfiles/horlane/Horlane.ini"} << true;
+    QTest::newRow("a chain of two links")
+        << QStringList{"Horlane.ini", "middle.ini", "middle.ini", "../dotfiles/horlane/Horlane.ini"}
+        << true;
+    QTest::newRow("the target is not there yet")
+        << QStringList{"Horlane.ini", "../dotfiles/horlane/Horlane.ini"} << false;
+}
+
+void TstProfileFile::linkStaysALink() {
+    QFETCH(QStringList, links);
+    QFETCH(bool, targetExists);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString app = root.filePath("app");
+    const QString dotfiles = root.filePath("dotfiles/horlane");
+    QVERIFY(QDir().mkpath(app));
+    QVERIFY(QDir().mkpath(dotfiles));
+    for (qsizetype i = 0; i < links.size(); i += 2)
+        QVERIFY(::symlink(links[i + 1].toLocal8Bit(), (app + "/" + links[i]).toLocal8Bit()) == 0);
+    const QString target = QFileInfo(app + "/" + links.last()).absoluteFilePath();
+    const QByteArray old("; mine\r\n[A]\r\nk=old\r\n");
+    if (targetExists) {
+        QVERIFY(writeFile(target, old));
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
+    }
+    // What an interrupted save left beside the target goes, as it does beside a plain file.
+    const QString targetDir = QFileInfo(target).absolutePath();
+    const QString leftover = target + ".saving-aB3dE9";
+    QVERIFY(writeFile(leftover, "[A]\r\nk=half"));
+    const QStringList targetDirBefore = fileNames(targetDir);
+    const QStringList appBefore = fileNames(app);
+
+    ProfileDocument doc = ProfileDocument::fromBytes(targetExists ? old : QByteArray());
+    doc.setValue("A", "k", "new");
+    QString error;
+    QVERIFY2(saveProfileAtomically(app + "/Horlane.ini", doc, &error), qPrintable(error));
+
+    for (qsizetype i = 0; i < links.size(); i += 2) {
+        const QFileInfo link(app + "/" + links[i]);
+        QVERIFY2(link.isSymLink(), qPrintable(links[i]));
+        QCOMPARE(QFile::symLinkTarget(link.filePath()),
+                 QFileInfo(app + "/" + links[i + 1]).absoluteFilePath());
+    }
+    QCOMPARE(contents(target), doc.toBytes());
+    QCOMPARE(contents(app + "/Horlane.ini"), doc.toBytes());
+    struct stat st {};
+    QVERIFY(::lstat(target.toLocal8Bit(), &st) == 0);
+    QVERIFY(S_ISREG(st.st_mode));
+    if (targetExists)
+        QCOMPARE(st.st_mode & 07777, mode_t(0600));
+    QStringList expected = targetDirBefore;
+    expected.removeAll(QFileInfo(leftover).fileName());
+    if (!targetExists && targetDir != app)
+        expected << QFileInfo(target).fileName();
+    expected.sort();
+    QStringList names = fileNames(targetDir);
+    names.sort();
+    QCOMPARE(names, expected);
+    if (targetDir != app)
+        QCOMPARE(fileNames(app), appBefore);
+}
+
+namespace {
+
+enum class Refusal { None, BindMount, ReadOnlyFolder, RenameExdev, RenameEperm, ChmodEperm };
+
+const std::initializer_list<long> kRenames{SYS_rename, SYS_renameat, SYS_renameat2};
+const std::initializer_list<long> kChmods{SYS_chmod, SYS_fchmod, SYS_fchmodat};
+
+} // namespace
+
+// Where the file can't be replaced (a file mounted on its own in a container, a file system
+// that refuses rename), the save writes it in place rather than be lost at every exit, and
+// says so. A file system that refuses modes (vfat) still gets the file, by the usual replace.
+void TstProfileFile::refusedReplaceWritesInPlace_data() {
+    QTest::addColumn<Refusal>("refusal");
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("a file mounted on its own (EBUSY)") << Refusal::BindMount << true;
+    QTest::newRow("mounted into a read-only folder") << Refusal::ReadOnlyFolder << true;
+    QTest::newRow("rename across devices refused (EXDEV)") << Refusal::RenameExdev << true;
+    QTest::newRow("rename not permitted (EPERM)") << Refusal::RenameEperm << true;
+    QTest::newRow("modes refused, as on vfat") << Refusal::ChmodEperm << false;
+}
+
+void TstProfileFile::refusedReplaceWritesInPlace() {
+    QFETCH(Refusal, refusal);
+    QFETCH(bool, inPlace);
+    const bool mounts = refusal == Refusal::BindMount || refusal == Refusal::ReadOnlyFolder;
+    if (mounts)
+        RUN_IN_CHILD(ChildRun::kPrivateMounts);
+    else
+        RUN_IN_CHILD(QStringList());
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath("app");
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + "/Horlane.ini";
+    const QString elsewhere = dir.filePath("Horlane.ini.real");
+    const QByteArray old("; kept\r\n[A]\r\nk=a rather longer old value\r\n");
+    QVERIFY(writeFile(mounts ? elsewhere : path, old));
+    if (mounts) {
+        QVERIFY(writeFile(path, ""));
+        QVERIFY2(::mount(elsewhere.toLocal8Bit(), path.toLocal8Bit(), nullptr, MS_BIND, nullptr) ==
+                     0,
+                 std::strerror(errno));
+    }
+    if (refusal == Refusal::ReadOnlyFolder) {
+        // The folder read-only, the file mounted in it still writable.
+        QVERIFY(::mount(folder.toLocal8Bit(), folder.toLocal8Bit(), nullptr, MS_BIND, nullptr) ==
+                0);
+        QVERIFY(::mount(elsewhere.toLocal8Bit(), path.toLocal8Bit(), nullptr, MS_BIND, nullptr) ==
+                0);
+        QVERIFY2(::mount(nullptr, folder.toLocal8Bit(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                         nullptr) == 0,
+                 std::strerror(errno));
+        QVERIFY(!writeFile(folder + "/other", "x"));
+    }
+    struct stat before {};
+    QVERIFY(::stat(path.toLocal8Bit(), &before) == 0);
+    const QStringList namesBefore = fileNames(folder);
+
+    if (refusal == Refusal::RenameExdev)
+        QVERIFY(ChildRun::refuseSystemCalls(kRenames, EXDEV));
+    if (refusal == Refusal::RenameEperm)
+        QVERIFY(ChildRun::refuseSystemCalls(kRenames, EPERM));
+    if (refusal == Refusal::ChmodEperm)
+        QVERIFY(ChildRun::refuseSystemCalls(kChmods, EPERM));
+
+    ProfileDocument doc = ProfileDocument::fromBytes(old);
+    doc.setValue("A", "k", "new");
+    QString error;
+    QString note;
+    QVERIFY2(saveProfileAtomically(path, doc, &error, &note), qPrintable(error));
+    QCOMPARE(contents(path), doc.toBytes());
+    if (mounts)
+        QCOMPARE(contents(elsewhere), doc.toBytes());
+    struct stat after {};
+    QVERIFY(::stat(path.toLocal8Bit(), &after) == 0);
+    QCOMPARE(after.st_ino == before.st_ino, inPlace);
+    QCOMPARE(note.contains("written in place"), inPlace);
+    QVERIFY(!note.contains(u'\n'));
+    QCOMPARE(fileNames(folder), namesBefore);
+}
+
+// A file frozen by its owner (no write permission) is not saved over: the save says so and
+// the file stays, bytes, mode and all, to be read at the next start. Root may write any
+// file, so what counts is the file's own write permission for its owner.
+void TstProfileFile::readOnlyFileIsLeftAlone_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("viaLink");
+    QTest::newRow("0444") << 0444 << false;
+    QTest::newRow("0400") << 0400 << false;
+    QTest::newRow("0464: others may, the owner may not") << 0464 << false;
+    QTest::newRow("0444 behind a link") << 0444 << true;
+}
+
+void TstProfileFile::readOnlyFileIsLeftAlone() {
+    QFETCH(int, mode);
+    QFETCH(bool, viaLink);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("Horlane.ini");
+    const QString file = viaLink ? dir.filePath("frozen.ini") : path;
+    const QByteArray old("[A]\r\nk=frozen\r\n");
+    QVERIFY(writeFile(file, old));
+    if (viaLink)
+        QVERIFY(QFile::link("frozen.ini", path));
+    QVERIFY(::chmod(file.toLocal8Bit(), mode_t(mode)) == 0);
+    struct stat before {};
+    QVERIFY(::stat(file.toLocal8Bit(), &before) == 0);
+    const QStringList namesBefore = fileNames(dir.path());
+
+    ProfileDocument doc = ProfileDocument::fromBytes(old);
+    doc.setValue("A", "k", "changed");
+    QString error;
+    QVERIFY(!saveProfileAtomically(path, doc, &error));
+    QVERIFY2(error.contains("read-only"), qPrintable(error));
+    QVERIFY(!error.contains(u'\n'));
+
+    struct stat after {};
+    QVERIFY(::stat(file.toLocal8Bit(), &after) == 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(contents(file), old);
+    QCOMPARE(fileNames(dir.path()), namesBefore);
+    // The next start reads it as ever.
+    QVERIFY(loadProfile(path, &doc));
+    QCOMPARE(doc.value("A", "k"), QString("frozen"));
 }
 
 QTEST_GUILESS_MAIN(TstProfileFile)

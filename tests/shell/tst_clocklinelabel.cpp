@@ -4,7 +4,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPaintEvent>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QTest>
 
@@ -60,6 +62,13 @@ struct Pair {
         return screen(const_cast<QWidget *>(&cellsWindow)) ==
                screen(const_cast<QWidget *>(&plainWindow));
     }
+    // Both labels repaint part of themselves, as an expose or an overlapping window makes them.
+    void repaintPart(const QRect &r) {
+        cells->update(r);
+        plain->update(r);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
 
     struct PaintSpy : QObject {
         Pair *pair;
@@ -71,6 +80,19 @@ struct Pair {
         }
     };
 };
+
+// Seeded runs: HORLANE_TEST_SEED replays one, HORLANE_TEST_SCRIPTS runs more scripts than the
+// few the normal run has time for.
+quint32 testSeed() {
+    bool ok = false;
+    const quint32 seed = qEnvironmentVariable("HORLANE_TEST_SEED").toUInt(&ok);
+    return ok ? seed : QRandomGenerator::system()->generate();
+}
+int scriptCount(int normal) {
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("HORLANE_TEST_SCRIPTS", &ok);
+    return ok && n > 0 ? n : normal;
+}
 
 QString clockText(int second, bool withSeconds = true) {
     const int s = second % 60, m = second / 60 % 60, h = second / 3600 % 24;
@@ -89,6 +111,7 @@ private slots:
     void repaintsOnlyChangedCells();
     void textIsTheLabelsOwn();
     void otherChanges_drawnWhole();
+    void sameAsAPlainLabel_randomSequences();
 };
 
 // Second by second over a minute and an hour's turn, every digit in every place, a switch of
@@ -185,6 +208,95 @@ void TestClockLineLabel::otherChanges_drawnWhole() {
     pair.plain->setEnabled(false);
     QApplication::processEvents();
     QVERIFY(pair.same());
+}
+
+// Random runs of clock texts, as a clock shows them and as it never does: seconds and minutes
+// going by, jumps of the clock either way, the seconds switched on and off, any digits in any
+// place, texts of other shapes, and parts of the label repainted from outside. After every
+// step the screen holds what a plain label would have left there.
+void TestClockLineLabel::sameAsAPlainLabel_randomSequences() {
+    const quint32 seed = testSeed();
+    const int scripts = scriptCount(30);
+    const qreal scale = qApp->devicePixelRatio();
+    qInfo("seed %u (HORLANE_TEST_SEED replays it), %d scripts, scale %g", seed, scripts, scale);
+    QRandomGenerator rng(seed);
+    QElapsedTimer took;
+    took.start();
+    int steps = 0;
+    shell::FrmMain form;
+    Pair pair(form.lblDateShow);
+    QVERIFY(pair.show());
+
+    for (int script = 0; script < scripts; ++script) {
+        qint64 second = qint64(rng.bounded(24 * 3600)) + qint64(rng.bounded(5000)) * 86400;
+        bool withSeconds = rng.bounded(2);
+        auto text = [&] {
+            const QDate d = QDate(2000, 1, 1).addDays(second / 86400);
+            const int s = int(second % 86400);
+            QString t = QStringLiteral("%1/%2/%3 %4:%5")
+                            .arg(d.year(), 4, 10, QChar(u'0'))
+                            .arg(d.month(), 2, 10, QChar(u'0'))
+                            .arg(d.day(), 2, 10, QChar(u'0'))
+                            .arg(s / 3600, 2, 10, QChar(u'0'))
+                            .arg(s / 60 % 60, 2, 10, QChar(u'0'));
+            return withSeconds ? t + QStringLiteral(":%1").arg(s % 60, 2, 10, QChar(u'0')) : t;
+        };
+        QStringList shown;
+        for (int step = 0; step < 40; ++step) {
+            QString t;
+            const quint32 what = rng.bounded(100);
+            if (what < 55) {
+                second += withSeconds ? 1 : 60;
+                t = text();
+            } else if (what < 65) {
+                const qint64 by = qint64(rng.bounded(1, 4 * 86400));
+                second = std::max<qint64>(0, second + (rng.bounded(2) ? by : -by));
+                t = text();
+            } else if (what < 70) {
+                withSeconds = !withSeconds;
+                t = text();
+            } else if (what < 80) { // every digit anything
+                t = text();
+                for (QChar &c : t) {
+                    if (c.isDigit())
+                        c = QChar(u'0' + int(rng.bounded(10)));
+                }
+            } else if (what < 85) {
+                static const QStringList odd = {QString(),
+                                                QStringLiteral("2000/06/01"),
+                                                QStringLiteral("12:34"),
+                                                QStringLiteral("fi ffi 現地時間 →"),
+                                                QStringLiteral("2000/06/01  09:05"),
+                                                QStringLiteral("99999/99/99 99:99:99")};
+                t = odd[int(rng.bounded(odd.size()))];
+            } else {
+                // A part of the label repainted, from one pixel to all of it, frame included.
+                const QRect all = pair.cells->rect();
+                const int x = int(rng.bounded(all.width())), y = int(rng.bounded(all.height()));
+                const QRect part(x, y, 1 + int(rng.bounded(all.width() - x)),
+                                 1 + int(rng.bounded(all.height() - y)));
+                pair.repaintPart(part);
+                shown << QStringLiteral("(repaint %1,%2 %3x%4)")
+                             .arg(part.x())
+                             .arg(part.y())
+                             .arg(part.width())
+                             .arg(part.height());
+            }
+            if (what < 85) {
+                pair.setText(t);
+                shown << t;
+            }
+            ++steps;
+            if (!pair.same()) {
+                QFAIL(qPrintable(QStringLiteral("seed %1, script %2, scale %3: after %4")
+                                     .arg(seed)
+                                     .arg(script)
+                                     .arg(scale)
+                                     .arg(shown.join(QStringLiteral(", ")))));
+            }
+        }
+    }
+    qInfo("%d steps compared in %lld ms", steps, took.elapsed());
 }
 
 QTEST_MAIN(TestClockLineLabel)

@@ -1,5 +1,6 @@
 #include "clock/ClockController.h"
 #include "clock/ClockWindowController.h"
+#include "clock/DateTime.h"
 #include "core/ClockApp.h"
 #include "platform/TimerFdClockChanges.h"
 #include "shell/FrmMain.h"
@@ -7,11 +8,15 @@
 
 #include "FakeServices.h"
 
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <ctime>
+#include <set>
 
 using namespace horlane;
 using namespace std::chrono;
@@ -50,6 +55,143 @@ struct Fixture : FakeServices {
     }
 };
 
+// Seeded runs: HORLANE_TEST_SEED replays one, HORLANE_TEST_SCRIPTS runs more scripts than the
+// few the normal run has time for.
+quint32 testSeed() {
+    bool ok = false;
+    const quint32 seed = qEnvironmentVariable("HORLANE_TEST_SEED").toUInt(&ok);
+    return ok ? seed : QRandomGenerator::system()->generate();
+}
+int scriptCount(int normal) {
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("HORLANE_TEST_SCRIPTS", &ok);
+    return ok && n > 0 ? n : normal;
+}
+
+// A machine whose wall clock can be set: machine time runs on (the timers' time), the wall
+// clock is machine time plus whatever the sets added. Every reading is counted: only the tick
+// reads it, and a tick always restarts the clock window's timer.
+class MachineClock final : public platform::IClock {
+public:
+    qint64 machineMs = 0;
+    qint64 wallOffsetMs = 0; // wall clock minus machine time, in ms
+    seconds localOffset{9 * 3600};
+    mutable int reads = 0;
+
+    qint64 wallMs(qint64 machine) const { return machine + wallOffsetMs; }
+    static sys_seconds utcAt(qint64 wall) {
+        return sys_seconds{seconds{wall >= 0 ? wall / 1000 : (wall - 999) / 1000}};
+    }
+    local_seconds localNow() const override {
+        return local_seconds{utcNow().time_since_epoch() + localOffset};
+    }
+    sys_seconds utcNow() const override { return utcAt(wallMs(machineMs)); }
+    platform::ClockReading read() const override {
+        ++reads;
+        const qint64 wall = wallMs(machineMs);
+        return {localNow(), utcNow(),
+                milliseconds{wall - utcAt(wall).time_since_epoch().count() * 1000}};
+    }
+};
+
+// What the tick reads from the controls, as they stood from some moment on.
+struct Controls {
+    QString showSeconds;
+    QString hourOffset;
+    QString minuteOffset;
+    int dlsState = 0;
+    bool dlsEnabled = false;
+};
+
+// The clock tick done literally, every step through its texts: the pattern chosen from the
+// flag, the UTC text without leading zeros read back, the daylight hour through the full
+// pattern, the hour offset, the text read back, the minute offset.
+std::pair<QString, QString> literalTick(local_seconds localNow, sys_seconds utcNow,
+                                        const Controls &c) {
+    using clock::DateTime;
+    const QString pattern = c.showSeconds.toDouble() == 1.0 ? QStringLiteral("yyyy/mm/dd hh:nn:ss")
+                                                            : QStringLiteral("yyyy/mm/dd hh:nn");
+    const QString local = clock::formatDateTime(DateTime::fromSeconds(localNow), pattern);
+    const DateTime u = DateTime::fromSeconds(utcNow);
+    const QString utcText = QStringLiteral("%1/%2/%3 %4:%5:%6")
+                                .arg(u.year)
+                                .arg(u.month)
+                                .arg(u.day)
+                                .arg(u.hour)
+                                .arg(u.minute)
+                                .arg(u.second);
+    DateTime base = *clock::parseDateTime(utcText);
+    if (c.dlsState == 1 && c.dlsEnabled)
+        base = *clock::parseDateTime(
+            clock::formatDateTime(clock::addHours(base, 1), u"yyyy/mm/dd hh:nn:ss"));
+    const QString step6 =
+        clock::formatDateTime(clock::addHours(base, c.hourOffset.toInt()), pattern);
+    const QString world = clock::formatDateTime(
+        clock::addMinutes(*clock::parseDateTime(step6), c.minuteOffset.toInt()), pattern);
+    return {local, world};
+}
+
+// The clock window's lines as a plain 150 ms tick shows them: at any instant, what the literal
+// tick made at its last tick. A tick can fall anywhere in the 150 ms before an instant, so
+// what such a clock may show at t is the literal tick's text of some moment in [t - 150, t].
+class PlainTickReference {
+public:
+    static constexpr qint64 kInterval = 150;
+    struct Since {
+        qint64 machineMs;
+        qint64 wallOffsetMs;
+        Controls controls;
+    };
+
+    explicit PlainTickReference(seconds localOffset) : m_localOffset(localOffset) {}
+    // From `machineMs` on (inclusive), the wall clock and the controls are these.
+    void record(qint64 machineMs, qint64 wallOffsetMs, const Controls &c) {
+        while (!m_history.empty() && m_history.back().machineMs == machineMs)
+            m_history.pop_back();
+        m_history.push_back({machineMs, wallOffsetMs, c});
+    }
+    std::pair<QString, QString> textsAt(qint64 machineMs) const {
+        const Since &s = stateAt(machineMs);
+        const sys_seconds utc = MachineClock::utcAt(machineMs + s.wallOffsetMs);
+        return literalTick(local_seconds{utc.time_since_epoch() + m_localOffset}, utc, s.controls);
+    }
+    // Every text the plain tick may show at `t`, whatever the phase of its ticks.
+    std::set<std::pair<QString, QString>> mayShowAt(qint64 t) const {
+        const qint64 from = std::max(t - kInterval, m_history.front().machineMs);
+        std::set<qint64> moments{from, t};
+        for (const Since &s : m_history) {
+            if (s.machineMs > from && s.machineMs <= t)
+                moments.insert({s.machineMs - 1, s.machineMs});
+        }
+        // The turns of the wall clock's seconds within the span, under each state in it.
+        for (qint64 m = from; m <= t;) {
+            const Since &s = stateAt(m);
+            const qint64 wall = m + s.wallOffsetMs;
+            const qint64 nextTurn = (wall >= 0 ? wall / 1000 + 1 : (wall + 1) / 1000) * 1000;
+            const qint64 at = nextTurn - s.wallOffsetMs;
+            if (at > t)
+                break;
+            moments.insert({at - 1, at});
+            m = at;
+        }
+        std::set<std::pair<QString, QString>> texts;
+        for (qint64 m : moments) {
+            if (m >= from && m <= t)
+                texts.insert(textsAt(m));
+        }
+        return texts;
+    }
+
+private:
+    const Since &stateAt(qint64 machineMs) const {
+        auto it = std::upper_bound(m_history.begin(), m_history.end(), machineMs,
+                                   [](qint64 m, const Since &s) { return m < s.machineMs; });
+        return *std::prev(it);
+    }
+    seconds m_localOffset;
+    std::vector<Since> m_history;
+};
+
 } // namespace
 
 // The clock window's timer is due when the shown text changes, not on a fixed beat.
@@ -64,6 +206,7 @@ private slots:
     void blind_looksEveryFiveSeconds();
     void exit_stopsTheTimerForGood();
     void realClockSet_showsWithinASecond();
+    void sameTextsAsAPlainTick_randomScripts();
 };
 
 void TestClockSchedule::wakesWhenTheTextChanges_data() {
@@ -179,6 +322,171 @@ void TestClockSchedule::realClockSet_showsWithinASecond() {
         QSKIP("the clock cannot be set here; needs CAP_SYS_TIME");
     QTRY_COMPARE_WITH_TIMEOUT(f.local(), QStringLiteral("2000/06/01 12:05"), 1000);
     QCOMPARE(f.world(), QStringLiteral("2000/05/31 23:35"));
+}
+
+// The clock wakes only when its text changes; a plain tick every 150 ms is what it replaces.
+// Over random scripts (ends of minutes, days, months and years, wall-clock sets both ways,
+// zone choices, the daylight and seconds switches), at every instant where either could
+// change, the clock window shows what the plain tick could show at that instant.
+void TestClockSchedule::sameTextsAsAPlainTick_randomScripts() {
+    const quint32 seed = testSeed();
+    const int scripts = scriptCount(15);
+    qInfo("seed %u (HORLANE_TEST_SEED replays it), %d scripts", seed, scripts);
+    QRandomGenerator rng(seed);
+    QElapsedTimer took;
+    took.start();
+    qint64 instants = 0;
+
+    for (int script = 0; script < scripts; ++script) {
+        const QString where = QStringLiteral("seed %1, script %2").arg(seed).arg(script);
+        auto pick = [&rng](std::initializer_list<int> l) {
+            return *(l.begin() + rng.bounded(int(l.size())));
+        };
+
+        // The machine's zone, sometimes with the seconds of an old local mean time.
+        MachineClock machine;
+        const int quarterHours = int(rng.bounded(-48, 57));
+        machine.localOffset =
+            seconds{quarterHours * 900 + (rng.bounded(4) == 0 ? int(rng.bounded(-59, 60)) : 0)};
+
+        // Just before the end of a minute, day, month or year, in local time or in UTC.
+        const int y = int(rng.bounded(1999, 2032));
+        const int kind = int(rng.bounded(4));
+        const int month = kind == 3 ? 12 : int(rng.bounded(1, 13));
+        const year_month_day last = year{y} / month / std::chrono::last;
+        const sys_days day =
+            kind >= 2 ? sys_days{last} : sys_days{year{y} / month / int(rng.bounded(1, 29))};
+        const seconds intoDay =
+            kind == 0 ? seconds{int(rng.bounded(86400 / 60)) * 60 + 59} : seconds{86399};
+        sys_seconds start = day + intoDay - seconds{int(rng.bounded(90))};
+        if (rng.bounded(2))
+            start -= machine.localOffset; // the turn falls in local time
+        machine.wallOffsetMs = start.time_since_epoch().count() * 1000 + int(rng.bounded(1000));
+
+        const bool withSeconds = rng.bounded(2);
+        FakeServices fake(sys_seconds{});
+        QFile f(fake.iniPath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Position]\r\nTop=1500\r\nLeft=3000\r\nHeight=1165\r\nWidth=2700\r\n"
+                "[BasicOption]\r\nchkTopMost=0\r\nSecShowSave=" +
+                QByteArray(withSeconds ? "1" : "0") +
+                "\r\n[AlarmOption]\r\nAlarmNum=0\r\n[WorldOption]\r\nSummer=" +
+                QByteArray::number(rng.bounded(2)) +
+                "\r\nWorldLabel=x\r\nDateHour=" + QByteArray::number(pick({-12, -3, 0, 5, 9, 13})) +
+                "\r\nDateMinute=" + QByteArray::number(pick({-30, 0, 30, 45})) +
+                "\r\nDLS=" + QByteArray(rng.bounded(2) ? "True" : "False") + "\r\n");
+        f.close();
+        core::Services services = fake.services();
+        services.clock = &machine;
+        core::ClockApp app(services);
+        app.start();
+        shell::FrmOption *option = app.frmOption();
+        QTimer *timer = app.frmMain()->tmrDateTime;
+        option->show();
+
+        auto controls = [option] {
+            return Controls{option->chkSecShow->checkState() == Qt::Checked ? QStringLiteral("1")
+                                                                            : QStringLiteral("0"),
+                            option->lblAddHour->text(), option->lblAddMinute->text(),
+                            shell::checkState(option->chkDLS), option->chkDLS->isEnabled()};
+        };
+        PlainTickReference reference(machine.localOffset);
+        reference.record(0, machine.wallOffsetMs, controls());
+
+        // The clock window's timer: due its interval after the last tick restarted it.
+        qint64 restartedAt = 0;
+        int readsSeen = machine.reads;
+        auto noteTicks = [&] {
+            QVERIFY2(timer->isActive(), qPrintable(where));
+            if (machine.reads != readsSeen) {
+                restartedAt = machine.machineMs;
+                readsSeen = machine.reads;
+            }
+        };
+        auto check = [&](qint64 t, const char *when) {
+            const std::pair<QString, QString> shown{app.frmMain()->lblDateShow->text(),
+                                                    app.frmMain()->lblDateWorld->text()};
+            const auto may = reference.mayShowAt(t);
+            ++instants;
+            if (!may.count(shown)) {
+                QStringList could;
+                for (const auto &[l, w] : may)
+                    could << l + QStringLiteral(" | ") + w;
+                QFAIL(
+                    qPrintable(QStringLiteral("%1, %2 ms, %3: shows %4 | %5; a plain tick shows %6")
+                                   .arg(where)
+                                   .arg(t)
+                                   .arg(QLatin1String(when), shown.first, shown.second,
+                                        could.join(QStringLiteral(" or ")))));
+            }
+        };
+
+        const qint64 length = 60'000 + rng.bounded(150'000);
+        const qint64 phase = rng.bounded(PlainTickReference::kInterval);
+        qint64 nextEvent = rng.bounded(20'000);
+        qint64 nextGrid = phase;
+        check(0, "at start");
+        while (machine.machineMs < length) {
+            const qint64 due = restartedAt + timer->interval();
+            const qint64 next = std::min({due, nextEvent, nextGrid});
+            if (next > machine.machineMs)
+                check(next - 1, "before the next moment");
+            machine.machineMs = next;
+            if (next == nextGrid) {
+                check(next, "on the plain tick's beat");
+                nextGrid += PlainTickReference::kInterval;
+            }
+            if (next == due) {
+                app.clock()->tick(); // the timer runs out
+                noteTicks();
+                check(next, "after the timer ran out");
+            }
+            if (next == nextEvent) {
+                const char *what = "";
+                switch (rng.bounded(5)) {
+                case 0: { // the wall clock is set, either way, by up to days, in whole ms
+                    const qint64 by = pick({1, 60, 3600, 86400, 86400 * 40}) * qint64(1000) *
+                                          (rng.bounded(2) ? 1 : -1) * (1 + rng.bounded(3)) +
+                                      rng.bounded(-999, 1000);
+                    machine.wallOffsetMs += by;
+                    fake.clockChanges.clockWasSet();
+                    what = "after the clock was set";
+                    break;
+                }
+                case 1: { // a world zone chosen from the list
+                    QComboBox *cbo = option->cboInternational;
+                    const int i = int(rng.bounded(cbo->count()));
+                    cbo->setCurrentIndex(i);
+                    emit cbo->activated(i);
+                    what = "after a zone was chosen";
+                    break;
+                }
+                case 2:
+                    QTest::mouseClick(option->chkDLS, Qt::LeftButton, {}, QPoint(5, 5));
+                    what = "after a click on the daylight switch";
+                    break;
+                case 3:
+                    QTest::mouseClick(option->chkSecShow, Qt::LeftButton, {}, QPoint(5, 5));
+                    what = "after a click on the seconds switch";
+                    break;
+                default: // the machine wakes from sleep, the wall clock hours on
+                    machine.wallOffsetMs +=
+                        qint64(rng.bounded(1, 4 * 3600)) * 1000 + rng.bounded(1000);
+                    fake.clockChanges.clockWasSet();
+                    what = "after a sleep";
+                    break;
+                }
+                reference.record(next, machine.wallOffsetMs, controls());
+                noteTicks();
+                check(next, what);
+                nextEvent = next + 1 + rng.bounded(30'000);
+            }
+            if (QTest::currentTestFailed())
+                return;
+        }
+        app.exit();
+    }
+    qInfo("%lld instants compared in %lld ms", instants, took.elapsed());
 }
 
 QTEST_MAIN(TestClockSchedule)

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QScreen>
 #include <QTest>
 
 using namespace horlane;
@@ -86,6 +87,7 @@ private slots:
     void minimizedWindow_isBroughtBack_data();
     void minimizedWindow_isBroughtBack();
     void windowManagerCloseIsRefused();
+    void clockLines_partialRepaintsLeaveAWholePaint();
     void optionsWindow_opensOnWorldTabAndKeepsState();
     void exitRemovesTheIcon();
     void designFonts_renderInIpaPGothic_data();
@@ -493,6 +495,51 @@ void TestClockWindow::minimizedWindow_isBroughtBack() {
         f.app->window()->handleIconCode(how.toInt());
     QVERIFY(!w->isMinimized());
     QVERIFY(w->isVisible());
+}
+
+// The clock ticking on the screen, second by second and across a seconds switch, both lines
+// shown: after each tick's partial repaints the window holds what a whole repaint draws. Run
+// at every scale a desktop offers (tests/shell/CMakeLists.txt): at 1.5 the repainted cells
+// grow to whole device pixels, over the boxes' borders.
+void TestClockWindow::clockLines_partialRepaintsLeaveAWholePaint() {
+    Fixture f(1165);
+    shell::FrmMain *w = f.main();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    f.pick(kNewfoundland);
+    f.option()->show();
+    auto settle = [] {
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    auto screen = [w] {
+        return w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    QTest::mouseClick(f.option()->chkSecShow, Qt::LeftButton, {}, QPoint(5, 5));
+    for (int i = 0; i < 70; ++i) {
+        if (i == 40 || i == 45)
+            QTest::mouseClick(f.option()->chkSecShow, Qt::LeftButton, {}, QPoint(5, 5));
+        f.clock.advance(seconds{i < 40 || i >= 45 ? 1 : 60});
+        f.app->clock()->tick();
+        settle();
+        const QImage partial = screen();
+        w->repaint();
+        settle();
+        const QImage whole = screen();
+        if (partial != whole) {
+            for (int y = 0; y < whole.height(); ++y) {
+                for (int x = 0; x < whole.width(); ++x) {
+                    if (partial.pixel(x, y) != whole.pixel(x, y))
+                        QFAIL(qPrintable(QStringLiteral("at %1 (%2): device pixel %3,%4 is %5, "
+                                                        "a whole repaint draws %6")
+                                             .arg(w->lblDateShow->text(), w->lblDateWorld->text())
+                                             .arg(x)
+                                             .arg(y)
+                                             .arg(partial.pixel(x, y), 0, 16)
+                                             .arg(whole.pixel(x, y), 0, 16)));
+                }
+            }
+        }
+    }
 }
 
 void TestClockWindow::windowManagerCloseIsRefused() {
