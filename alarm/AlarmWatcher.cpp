@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace horlane::alarm {
 
 namespace {
@@ -23,6 +25,13 @@ AlarmWatcher::AlarmWatcher(QTimer *timer, AlarmList *list, QLineEdit *soundPath,
     connect(m_timer, &QTimer::timeout, this, &AlarmWatcher::tick);
     // A clock set or a wake from sleep may have brought an entry's minute: look at once.
     connect(m_wake, &platform::WakeScheduler::clockMoved, this, &AlarmWatcher::tick);
+    // So may a new zone, which moves the local time and leaves the wall clock alone.
+    if (clockChanges) {
+        connect(clockChanges, &platform::IClockChanges::zoneChanged, this, [this] {
+            if (isOn())
+                tick();
+        });
+    }
 }
 
 void AlarmWatcher::lookAgainAtNextMinute() {
@@ -43,11 +52,18 @@ Minute AlarmWatcher::presentMinute() const {
 }
 
 void AlarmWatcher::switchOn() {
-    if (m_timer->isActive())
-        return;
-    // As if the minute before had been looked at: the present minute's entries still fire.
-    m_lastLooked = presentMinute() - 1;
-    m_timer->start();
+    // As if the minute before had been looked at: the present minute's entries fire, even when
+    // a look of this minute already found nothing and even when the minute is over before the
+    // next look. Entries already past at this moment never fire.
+    const Minute before = presentMinute() - 1;
+    if (m_timer->isActive()) {
+        m_lastLooked = std::min(m_lastLooked, before);
+    } else {
+        m_lastLooked = before;
+        m_timer->start();
+    }
+    // The timer keeps the interval it last slept for, up to a minute: look now instead.
+    lookAgainNow();
 }
 
 void AlarmWatcher::switchOff() {

@@ -29,7 +29,8 @@ public:
                  platform::IMessageBoxes *boxes, platform::ISoundPlayer *sound,
                  platform::IClockChanges *clockChanges, QObject *parent = nullptr);
 
-    // Starts the ticks unless they run. Entries already past at this moment never fire.
+    // Starts the ticks unless they run, and looks at once. Entries for the present minute fire
+    // even if this minute was looked at before; entries already past never fire.
     void switchOn();
     void switchOff();
     bool isOn() const;

@@ -1,5 +1,7 @@
 #include "AlarmTabFixture.h"
 
+#include "platform/WakeScheduler.h"
+
 #include <QApplication>
 
 using namespace horlane;
@@ -18,6 +20,9 @@ private slots:
     void clockSetBack_firesNothingTwice();
     void lastEntryFired_watcherStaysOnUntilDeleteFindsNothing();
     void wakesWhenTheMinuteChanges_orAtOnceAfterABoxOrAClockSet();
+    void appliedForThePresentMinute_ringsWhateverTheWatcherDid_data();
+    void appliedForThePresentMinute_ringsWhateverTheWatcherDid();
+    void zoneChanged_looksAtOnce();
 };
 
 void TestAlarmWatcher::firesAtTheFirstTickOfItsMinuteOnly() {
@@ -188,7 +193,8 @@ void TestAlarmWatcher::lastEntryFired_watcherStaysOnUntilDeleteFindsNothing() {
     AlarmTabFixture f;
     f.applyAlarm({"2000", "6", "1", "9", "6"}, "last");
     QVERIFY(f.form.tmrAlarm->isActive());
-    QCOMPARE(f.form.tmrAlarm->interval(), 500);
+    // The first look comes at once.
+    QCOMPARE(f.form.tmrAlarm->interval(), int(platform::WakeScheduler::kLate.count()));
     f.tickAt(9, 6, 0);
     QCOMPARE(f.list().count(), 0);
     QVERIFY(f.form.tmrAlarm->isActive());
@@ -221,6 +227,87 @@ void TestAlarmWatcher::wakesWhenTheMinuteChanges_orAtOnceAfterABoxOrAClockSet() 
     f.clockChanges.seesAll = false;
     f.tickAt(9, 31, 0);
     QCOMPARE(f.form.tmrAlarm->interval(), 5000);
+}
+
+namespace {
+enum class Before { Off, OnAndLooked, SwitchedOffByDelete };
+}
+Q_DECLARE_METATYPE(Before)
+
+// Whatever the watcher did before, an entry applied for the present minute rings at the next
+// look, which comes at once, and even when that look falls in the next minute.
+void TestAlarmWatcher::appliedForThePresentMinute_ringsWhateverTheWatcherDid_data() {
+    QTest::addColumn<Before>("before");
+    QTest::addColumn<int>("appliedAt"); // seconds after 9:05
+    QTest::addColumn<int>("lookedAt");
+    QTest::newRow("watcher off") << Before::Off << 10 << 10;
+    QTest::newRow("watcher off, look in the next minute") << Before::Off << 59 << 60;
+    QTest::newRow("watcher on, this minute looked at") << Before::OnAndLooked << 10 << 10;
+    QTest::newRow("watcher on, look in the next minute") << Before::OnAndLooked << 59 << 60;
+    QTest::newRow("switched off by delete after a long sleep")
+        << Before::SwitchedOffByDelete << 20 << 20;
+    QTest::newRow("switched off by delete, look in the next minute")
+        << Before::SwitchedOffByDelete << 59 << 60;
+}
+
+void TestAlarmWatcher::appliedForThePresentMinute_ringsWhateverTheWatcherDid() {
+    QFETCH(Before, before);
+    QFETCH(int, appliedAt);
+    QFETCH(int, lookedAt);
+    AlarmTabFixture f;
+    const auto alarmBoxes = [&] {
+        QStringList texts;
+        for (const FakeMessageBoxes::Shown &b : f.boxes.shown) {
+            if (b.title == QString::fromUtf16(u"ひとことメッセージ"))
+                texts << b.text;
+        }
+        return texts;
+    };
+    if (before == Before::OnAndLooked) {
+        // A saved alarm far ahead keeps the watcher on from start; a look at 9:05 finds
+        // nothing and sleeps until 9:06.
+        f.alarms.restore({{"2099/1/1 0:0", "far"}});
+        f.tickAt(9, 5, 3);
+        QCOMPARE(f.form.tmrAlarm->interval(), 57005);
+    } else if (before == Before::SwitchedOffByDelete) {
+        f.applyAlarm({"2000", "6", "1", "9", "4"}, "past");
+        f.tickAt(9, 5, 3);
+        QCOMPARE(f.form.tmrAlarm->interval(), 57005);
+        f.selectRow(0);
+        QTest::mouseClick(f.form.cmdDel, Qt::LeftButton);
+        QTest::mouseClick(f.form.cmdDel, Qt::LeftButton);
+        QVERIFY(!f.form.tmrAlarm->isActive());
+    }
+    f.setLocal(2000, 6, 1, 9, 5, appliedAt);
+    f.applyAlarm({"2000", "6", "1", "9", "5"}, "now");
+    QVERIFY(f.form.tmrAlarm->isActive());
+    QCOMPARE(f.form.tmrAlarm->interval(), int(platform::WakeScheduler::kLate.count()));
+    QVERIFY(alarmBoxes().isEmpty());
+    f.tickAt(9, 5 + lookedAt / 60, lookedAt % 60);
+    QCOMPARE(alarmBoxes(), QStringList{QString::fromUtf16(u"【2000/6/1 9:5】\r\n\r\nnow")});
+    QCOMPARE(f.rows(),
+             before == Before::OnAndLooked ? QStringList{"2099/1/1 0:0 far"} : QStringList{});
+}
+
+// A new zone moves the local time but not the wall clock, so no clock move wakes the watcher.
+void TestAlarmWatcher::zoneChanged_looksAtOnce() {
+    AlarmTabFixture f;
+    f.applyAlarm({"2000", "6", "1", "10", "5"}, "an hour on");
+    f.tickAt(9, 5, 3);
+    QCOMPARE(f.form.tmrAlarm->interval(), 57005);
+    f.clock.setLocalOffset(std::chrono::hours{10});
+    f.clockChanges.zoneWasChanged();
+    QCOMPARE(f.boxes.shown.size(), 1);
+    QCOMPARE(f.boxes.shown[0].text, QString::fromUtf16(u"【2000/6/1 10:5】\r\n\r\nan hour on"));
+    // Switched off, a new zone shows nothing.
+    f.applyAlarm({"2000", "6", "1", "11", "5"}, "later");
+    f.selectRow(0);
+    QTest::mouseClick(f.form.cmdDel, Qt::LeftButton);
+    QTest::mouseClick(f.form.cmdDel, Qt::LeftButton);
+    QVERIFY(!f.form.tmrAlarm->isActive());
+    f.clock.setLocalOffset(std::chrono::hours{11});
+    f.clockChanges.zoneWasChanged();
+    QCOMPARE(f.boxes.shown.size(), 3); // the question and the nothing-to-delete box only
 }
 
 int main(int argc, char **argv) {

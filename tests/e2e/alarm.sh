@@ -34,6 +34,8 @@ start_sound_server() {
 # start_recording NAME / stop_recording: the sink's monitor as raw 16-bit mono samples.
 start_recording() {
   REC=$WORK/$1.raw
+  # The program's local time, in ms, when the recording starts: its samples are timed from it.
+  REC_AT_MS=$(($(date -u +%s%3N) + OFFSET * 1000))
   parec -d e2e.monitor --raw --format=s16le --channels=1 --rate=22050 --latency-msec=20 >"$REC" 2>"$WORK/parec.log" &
   REC_PID=$!
   PIDS+=("$REC_PID")
@@ -42,16 +44,18 @@ stop_recording() {
   kill "$REC_PID"
   wait_exit "$REC_PID" 10
 }
-# assert_sound_at_box WHAT: the recording is silent until shortly before the box came and
-# loud from then on (its last 2.5 seconds, one of them after the box).
+# assert_sound_at_box WHAT MINUTE: the recording is silent until the alarm's minute (less 2 s for
+# the recorder's own start, which shifts its samples earlier) and loud after it. Timed from the
+# minute, not from when the box was seen: a loaded machine sees the box late.
 assert_sound_at_box() {
-  local levels before after
-  levels=$(od -An -v -td2 -w2 "$REC" | awk -v tail=$((22050 * 5 / 2)) '
-    {v = $1 < 0 ? -$1 : $1; s[NR] = v}
-    END {for (i = 1; i <= NR; i++) if (i <= NR - tail) {if (s[i] > a) a = s[i]} else if (s[i] > b) b = s[i]
-         print a + 0, b + 0}')
+  local levels before after cut
+  cut=$(((($2 * 1000 - REC_AT_MS - 2000) * 22050) / 1000))
+  ((cut > 0)) || fail "$1: the recording started too late to tell when the sound began"
+  levels=$(od -An -v -td2 -w2 "$REC" | awk -v cut="$cut" '
+    {v = $1 < 0 ? -$1 : $1; if (NR <= cut) {if (v > a) a = v} else if (v > b) b = v}
+    END {print a + 0, b + 0}')
   read -r before after <<<"$levels"
-  log "$1: sound level $before before the box, $after at it (of 32767)"
+  log "$1: sound level $before before the alarm's minute, $after from it (of 32767)"
   ((before < 300)) || fail "$1: sound came out before the alarm's minute"
   ((after > 3000)) || fail "$1: no sound came out of the sound server"
 }
@@ -145,9 +149,10 @@ wait_alarm "$pid"
 sleep 1
 stop_recording
 screenshot alarm-box
-((BOX_AT >= minute + 60 && BOX_AT <= minute + 62)) ||
+# A loaded machine sees the box late; a watcher a minute late is what this catches.
+((BOX_AT >= minute + 60 && BOX_AT <= minute + 60 + 2 * WAIT_SCALE)) ||
   fail "the alarm came at $(alarm_text "$BOX_AT"):$((BOX_AT % 60)), not at the start of its minute"
-assert_sound_at_box "first alarm"
+assert_sound_at_box "first alarm" $((minute + 60))
 grep -q libQt6Multimedia "/proc/$pid/maps" || fail "the sound module was never loaded"
 assert_box "$(alarm_text $((minute + 60)))" "wake up"
 
@@ -171,8 +176,8 @@ start_recording second
 wait_alarm "$pid"
 sleep 1
 stop_recording
-((BOX_AT >= minute + 120 && BOX_AT <= minute + 122)) || fail "the saved alarm came at $BOX_AT"
-assert_sound_at_box "saved alarm"
+((BOX_AT >= minute + 120 && BOX_AT <= minute + 120 + 2 * WAIT_SCALE)) || fail "the saved alarm came at $BOX_AT"
+assert_sound_at_box "saved alarm" $((minute + 120))
 assert_box "$(alarm_text $((minute + 120)))" "after restart"
 press_in "$BOX" Return
 wait_for 10 "the alarm box to close" is_gone "$BOX"
@@ -201,4 +206,37 @@ press_in "$BOX" Return
 wait_for 10 "the alarm box to close" is_gone "$BOX"
 menu_choose "$pid" "$CLOCK_WIN" x
 wait_exit "$pid" 10
+grep -q $'^AlarmNum=0\r$' "$app/Horlane.ini" || fail "the long alarm is still saved"
+
+# A saved alarm far ahead keeps the watcher on from start, so it has looked at the present
+# minute before the user applies an alarm for it; that alarm rings at once all the same.
+sed -i 's|^AlarmNum=0\r$|AlarmNum=1\r\nAlarmTime1=2099/1/1 0:0\r\nAlarmMessage1=far off\r|' "$app/Horlane.ini"
+fourth=$((minute + 3600))
+use_local_time $((fourth + 3))
+start_app "$app" fourth
+pid=$APP_PID
+wait_clock_window "$pid"
+menu_choose "$pid" "$CLOCK_WIN" o
+wait_for 10 "the options window" dialogs "$pid" 各種設定
+options=$(dialogs "$pid" 各種設定)
+wait_for 10 "the options window drawn" is_painted "$options"
+press_in "$options" ctrl+Tab ctrl+Tab alt+c
+sleep 0.5
+press_in "$options" Tab Tab Tab Tab Tab Tab Tab Tab
+xdotool type --delay 20 "right now"
+press_in "$options" alt+s
+applied=$(local_now)
+((applied < fourth + 50)) || fail "applying took until $(alarm_text "$applied")"
+# It comes at once; the wait only allows for a loaded machine.
+wait_for 10 "the alarm box for the present minute" dialogs "$pid" "$TITLE"
+BOX=$(dialogs "$pid" "$TITLE")
+assert_box "$(alarm_text "$fourth")" "right now"
+press_in "$BOX" Return
+wait_for 10 "the alarm box to close" is_gone "$BOX"
+press_in "$options" alt+x
+wait_for 10 "the options window to close" is_gone "$options"
+menu_choose "$pid" "$CLOCK_WIN" x
+wait_exit "$pid" 10
+grep -q $'^AlarmNum=1\r$' "$app/Horlane.ini" || fail "the file keeps $(grep -a AlarmNum "$app/Horlane.ini")"
+grep -qF $'AlarmTime1=2099/1/1 0:0\r' "$app/Horlane.ini" || fail "the far alarm was not kept"
 log "ok"
