@@ -53,6 +53,7 @@ public:
     AlarmSettings collect() const;
 
     AlarmList *list() const { return m_list.get(); }
+    AlarmEditor *editor() const { return m_editor; }
     AlarmWatcher *watcher() const { return m_watcher; }
 
 private:
