@@ -1,8 +1,15 @@
 #include "core/ClockApp.h"
-#include "core/SignalBridge.h"
 #include "platform/AppPaths.h"
+#include "platform/DesktopHelpViewer.h"
+#include "platform/DesktopWindowManager.h"
+#include "platform/LazySoundPlayer.h"
+#include "platform/LockFileInstanceLock.h"
 #include "platform/PlatformChoice.h"
+#include "platform/QtFileChooser.h"
+#include "platform/QtMessageBoxes.h"
 #include "platform/QtTranslations.h"
+#include "platform/SignalBridge.h"
+#include "platform/SystemClock.h"
 #include "platform/TimerFdClockChanges.h"
 #include "shell/Layout.h"
 
@@ -68,16 +75,17 @@ int main(int argc, char *argv[]) {
     // Caught from the very start. Start-up runs no event loop of its own except the box that
     // refuses a second copy: a stop while that box waits ends the copy at once, saving nothing.
     // Any other stop during start-up is acted on once it ends.
-    core::SignalBridge stopSignals;
-    const QMetaObject::Connection refusedStop = QObject::connect(
-        &stopSignals, &core::SignalBridge::endRequested, &app, [] { QCoreApplication::exit(0); });
+    platform::SignalBridge stopSignals;
+    const QMetaObject::Connection refusedStop =
+        QObject::connect(&stopSignals, &platform::SignalBridge::endRequested, &app,
+                         [] { QCoreApplication::exit(0); });
     core::ClockApp clockApp(services);
     if (clockApp.start() == core::ClockApp::StartResult::Refused)
         return 0;
     QObject::disconnect(refusedStop);
 
     // The log-on ending, or being told to stop, saves exactly as the exit item does.
-    QObject::connect(&stopSignals, &core::SignalBridge::endRequested, &clockApp,
+    QObject::connect(&stopSignals, &platform::SignalBridge::endRequested, &clockApp,
                      &core::ClockApp::exit);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &clockApp,
                      [&clockApp](QSessionManager &) { clockApp.exit(); });

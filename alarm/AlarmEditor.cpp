@@ -5,6 +5,7 @@
 
 #include "clock/DateTime.h"
 #include "shell/FrmOption.h"
+#include "shell/Layout.h"
 #include "shell/Spinner.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@ namespace horlane::alarm {
 using platform::BoxButtons;
 using platform::BoxIcon;
 using platform::kAppTitle;
+using shell::text;
 
 namespace {
 constexpr char16_t kEmptyMessage[] = u"メッセージフィールドの値が空です";
@@ -23,10 +25,6 @@ constexpr char16_t kEmptyMessageTitle[] = u"メッセージを入力してくだ
 constexpr char16_t kListFull[] = u"アラームは 5 個までしか設定できません";
 constexpr char16_t kNothingToDelete[] = u"削除する項目がありません　　";
 constexpr char16_t kReallyDelete[] = u"本当に削除しますか？";
-
-QString text(const char16_t *s) {
-    return QString::fromUtf16(s);
-}
 
 // Typed or pasted, only digits reach a date or time field.
 class DigitsOnly final : public QValidator {
@@ -48,6 +46,8 @@ AlarmEditor::AlarmEditor(shell::FrmOption *form, AlarmList *list, AlarmWatcher *
                                 {Field::Minute, form->txtMinute, form->vsbMinute}}} {
     auto *digits = new DigitsOnly(this);
     for (const FieldControls &f : m_fields) {
+        const Bounds b = fieldBounds(f.field);
+        f.spinner->setBounds(b.lower, b.upper);
         f.text->setValidator(digits);
         f.text->installEventFilter(this);
         connect(f.text, &QLineEdit::textChanged, this, [this, f] { textChanged(f); });
@@ -120,7 +120,7 @@ void AlarmEditor::apply() {
     // An emptied hour or minute: nothing to say, nothing done.
     if (time.isEmpty())
         return;
-    if (m_list->count() >= kMaxEntries) {
+    if (m_list->count() >= kMaxAlarms) {
         m_boxes->show(m_form, text(kListFull), text(kAppTitle), BoxIcon::Information,
                       BoxButtons::Ok);
         return;

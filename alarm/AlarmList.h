@@ -9,8 +9,6 @@ class QTreeWidget;
 
 namespace horlane::alarm {
 
-inline constexpr int kMaxEntries = 5;
-
 // The alarm list as the list view holds it: one row per entry, the time text in the first
 // column and the message in the second. There is no other copy.
 class AlarmList {

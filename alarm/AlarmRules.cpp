@@ -7,7 +7,7 @@ namespace horlane::alarm {
 Bounds fieldBounds(Field f) {
     switch (f) {
     case Field::Year:
-        return {2000, 2100};
+        return kYearRange;
     case Field::Month:
         return {1, 12};
     case Field::Day:
@@ -18,10 +18,6 @@ Bounds fieldBounds(Field f) {
         return {0, 59};
     }
     return {0, 0};
-}
-
-int fieldMaxLength(Field f) {
-    return f == Field::Year ? 4 : 2;
 }
 
 int fieldNumber(QStringView text) {

@@ -7,6 +7,9 @@
 
 namespace horlane::alarm {
 
+// How many alarms the list holds at most, on the screen and in the settings file.
+inline constexpr int kMaxAlarms = 5;
+
 // The five date and time fields of the alarm editor, left to right.
 enum class Field { Year, Month, Day, Hour, Minute };
 inline constexpr int kFieldCount = 5;
@@ -16,11 +19,11 @@ struct Bounds {
     int upper;
 };
 
+// The years an alarm can be set in.
+inline constexpr Bounds kYearRange{2000, 2100};
+
 // The fixed range of a field; for the day, the upper bound is the day limit at start.
 Bounds fieldBounds(Field f);
-
-// The longest text a field takes.
-int fieldMaxLength(Field f);
 
 // A field's text read as a number: an optional minus and the digits after it, an empty
 // text as 0.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AlarmWatch.h"
+#include "AlarmDue.h"
 
 #include "platform/IClock.h"
 #include "platform/IClockChanges.h"

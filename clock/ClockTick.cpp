@@ -1,6 +1,6 @@
 #include "ClockTick.h"
 
-#include "platform/NumberText.h"
+#include "text/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,18 +9,18 @@ namespace horlane::clock {
 
 namespace {
 
-// The controls hold plain integers ("-3", "0", "30"), read here without the general reader
-// and its strtod; anything else goes to it.
+// The controls hold plain integers ("-3", "0", "30"), read here digit by digit; anything else
+// (blanks, a fraction, a long number) goes to the general reader.
 std::optional<double> readNumber(QStringView text) {
     const qsizetype from = !text.isEmpty() && text[0] == u'-' ? 1 : 0;
     const qsizetype digits = text.size() - from;
     if (digits < 1 || digits > 9)
-        return platform::parseNumberText(text);
+        return text::parseNumberText(text);
     long long v = 0;
     for (qsizetype i = from; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c < u'0' || c > u'9')
-            return platform::parseNumberText(text);
+            return text::parseNumberText(text);
         v = v * 10 + (c - u'0');
     }
     return from ? -double(v) : double(v);

@@ -8,9 +8,6 @@
 
 namespace horlane::clock {
 
-inline constexpr char16_t kPatternWithSeconds[] = u"yyyy/mm/dd hh:nn:ss";
-inline constexpr char16_t kPatternWithoutSeconds[] = u"yyyy/mm/dd hh:nn";
-
 // What one tick reads, as the controls hold it.
 struct TickInput {
     DateTime localNow;

@@ -2,7 +2,6 @@
 
 #include "ClockSettings.h"
 
-#include "clock/ClockTick.h"
 #include "platform/IClock.h"
 #include "platform/IClockChanges.h"
 #include "platform/IFileChooser.h"
@@ -19,27 +18,26 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
-namespace horlane::platform {
-class WakeScheduler;
-}
-
-namespace horlane::skin {
-class SkinController;
-} // namespace horlane::skin
 namespace horlane::alarm {
 class AlarmController;
 }
-
+namespace horlane::clock {
+class ClockController;
+class ClockWindowController;
+} // namespace horlane::clock
+namespace horlane::skin {
+class SkinController;
+}
 namespace horlane::shell {
 class FrmMain;
 class FrmOption;
-class ScreenKeeper;
 class TrayAdapter;
 } // namespace horlane::shell
 
 namespace horlane::core {
+
+class HelpCall;
 
 // The outside world, handed in so tests can replace every part of it.
 struct Services {
@@ -58,8 +56,9 @@ struct Services {
     std::function<void()> quit;    // ends the event loop
 };
 
-// Owns the windows and wires their behaviour: start-up, the tick, the menu, the icon,
-// the zone choice, the welcome dialog and the save at exit.
+// Builds the windows and the controllers of the clock, the alarms and the skins, and runs the
+// start-up sequence (with the welcome dialog and help), the save and the exit. Each setting
+// is restored by, and collected from, the controller that owns it.
 class ClockApp : public QObject {
     Q_OBJECT
 public:
@@ -70,28 +69,22 @@ public:
     // The load step of the clock window. Refused means another copy runs: end, saving nothing.
     StartResult start();
 
-    void tick();
     // Collects every value from its owner and writes the file. False when the write failed.
     bool saveSettings();
+    ClockSettings collectSettings() const;
     // Saves, closes every window and ends the program.
     void exit();
     void showHelp(QWidget *owner);
-    void handleIconCode(int code);
-    void chooseZone(const QString &entryText);
 
     shell::FrmMain *frmMain() const { return m_main.get(); }
     shell::FrmOption *frmOption() const { return m_option.get(); }
     shell::FrmDialog *frmDialog() const { return m_dialog.data(); }
     shell::TrayAdapter *tray() const { return m_tray.get(); }
+    clock::ClockController *clock() const { return m_clock.get(); }
+    clock::ClockWindowController *window() const { return m_window.get(); }
     alarm::AlarmController *alarms() const { return m_alarms.get(); }
-    bool settingsLoaded() const { return m_settingsLoaded; }
-    const QString &showSeconds() const { return m_showSeconds; }
     skin::SkinController *skins() const { return m_skins.get(); }
-    const SkinTable &skinTable() const;
-    const QString &currentSkinPath() const;
-    bool isExiting() const { return m_exiting; }
-
-    ClockSettings collectSettings() const;
+    bool settingsLoaded() const { return m_settingsLoaded; }
 
 private:
     void restoreSettings();
@@ -99,26 +92,20 @@ private:
     void recovery();
     void welcomeOk();
     void showClockWindow();
-    void applyTopMost();
-    void addIcons();
-    void updateTrayItems();
-    QRect screenRect() const;
 
     Services m_s;
     std::unique_ptr<shell::FrmMain> m_main;
     std::unique_ptr<shell::FrmOption> m_option;
     QPointer<shell::FrmDialog> m_dialog;
     std::unique_ptr<shell::TrayAdapter> m_tray;
-    platform::WakeScheduler *m_wake = nullptr; // times tmrDateTime to the next change
-    std::optional<clock::TickInput> m_shown;   // what the clock lines were last made from
+    std::unique_ptr<clock::ClockController> m_clock;
+    std::unique_ptr<clock::ClockWindowController> m_window;
     std::unique_ptr<skin::SkinController> m_skins;
     std::unique_ptr<alarm::AlarmController> m_alarms;
-    std::unique_ptr<shell::ScreenKeeper> m_keeper; // where the program places its windows
+    HelpCall *m_help;
 
     bool m_settingsLoaded = true;
     bool m_exiting = false;
-    bool m_closeItemWanted = true; // what the item table says; shown only with a tray
-    QString m_showSeconds = QStringLiteral("0");
 };
 
 } // namespace horlane::core

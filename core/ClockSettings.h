@@ -1,5 +1,6 @@
 #pragma once
 
+#include "alarm/AlarmRules.h"
 #include "skin/SkinTable.h"
 
 #include <QString>
@@ -15,10 +16,10 @@ struct AlarmEntry {
     QString message;
 };
 
+using alarm::kMaxAlarms;
 using skin::kSkinSlots;
 using skin::SkinSlot;
 using skin::SkinTable;
-inline constexpr int kMaxAlarms = 5;
 
 // Every value kept in Horlane.ini, carried between the file and the controls that own it.
 struct ClockSettings {

@@ -1,6 +1,6 @@
 #include "SettingsCodec.h"
 
-#include "platform/NumberText.h"
+#include "text/NumberText.h"
 
 #include <algorithm>
 #include <functional>
@@ -147,17 +147,17 @@ LoadResult LoadSettings(const ProfileDocument &doc) {
         std::optional<std::int64_t> n;
         switch (row.kind) {
         case Kind::Int32:
-            n = platform::parseIntegerText(value, std::numeric_limits<std::int32_t>::min(),
-                                           std::numeric_limits<std::int32_t>::max());
+            n = text::parseIntegerText(value, std::numeric_limits<std::int32_t>::min(),
+                                       std::numeric_limits<std::int32_t>::max());
             break;
         case Kind::Int16:
-            n = platform::parseIntegerText(value, -32768, 32767);
+            n = text::parseIntegerText(value, -32768, 32767);
             break;
         case Kind::UInt8:
-            n = platform::parseIntegerText(value, 0, 255);
+            n = text::parseIntegerText(value, 0, 255);
             break;
         case Kind::Boolean:
-            if (const auto b = platform::parseBooleanText(value))
+            if (const auto b = text::parseBooleanText(value))
                 n = *b ? 1 : 0;
             break;
         case Kind::Text:

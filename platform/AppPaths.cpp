@@ -25,10 +25,6 @@ QString DataDirectory(const QString &appDirectory) {
     return appDirectory;
 }
 
-QString DataDirectory() {
-    return DataDirectory(AppDirectory());
-}
-
 QString soundModulePath(const QString &appDirectory) {
     const QString beside = appDirectory + QLatin1String("horlane-sound");
     if (QFileInfo::exists(beside + QLatin1String(".so")))

@@ -10,7 +10,6 @@ QString AppDirectory();
 // The folder of the program's own read-only files (help page, default alarm sound), ending in
 // a separator: beside the program in a build tree, <prefix>/share/horlane/ when installed.
 QString DataDirectory(const QString &appDirectory);
-QString DataDirectory();
 
 // The sound player module, without its suffix: beside the program in a build tree,
 // <prefix>/libexec/horlane/ when installed.

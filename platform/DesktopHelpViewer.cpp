@@ -1,4 +1,4 @@
-#include "IHelpViewer.h"
+#include "DesktopHelpViewer.h"
 
 #include <QProcess>
 

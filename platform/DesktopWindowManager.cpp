@@ -1,4 +1,4 @@
-#include "IWindowManager.h"
+#include "DesktopWindowManager.h"
 
 #include <QEvent>
 #include <QGuiApplication>

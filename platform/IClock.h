@@ -23,11 +23,4 @@ public:
     virtual ClockReading read() const { return {localNow(), utcNow(), {}}; }
 };
 
-class SystemClock final : public IClock {
-public:
-    std::chrono::local_seconds localNow() const override;
-    std::chrono::sys_seconds utcNow() const override;
-    ClockReading read() const override;
-};
-
 } // namespace horlane::platform

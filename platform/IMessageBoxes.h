@@ -23,10 +23,4 @@ public:
                      BoxButtons buttons) = 0;
 };
 
-class QtMessageBoxes final : public IMessageBoxes {
-public:
-    int show(QWidget *owner, const QString &text, const QString &title, BoxIcon icon,
-             BoxButtons buttons) override;
-};
-
 } // namespace horlane::platform

@@ -1,4 +1,4 @@
-#include "ISoundPlayer.h"
+#include "LazySoundPlayer.h"
 
 #include <QLibrary>
 

@@ -1,4 +1,4 @@
-#include "IInstanceLock.h"
+#include "LockFileInstanceLock.h"
 
 #include <QByteArray>
 #include <QDir>

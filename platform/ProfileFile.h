@@ -29,7 +29,6 @@ public:
 
     // CP932 unless some text can't be held in it; then the whole file is UTF-16LE with a BOM.
     QByteArray toBytes() const;
-    ProfileEncoding encoding() const;
 
 private:
     struct Line {
@@ -62,11 +61,5 @@ bool loadProfile(const QString &path, ProfileDocument *doc);
 // On failure returns false and sets *error to a one-line reason.
 bool saveProfileAtomically(const QString &path, const ProfileDocument &doc, QString *error,
                            QString *note = nullptr);
-
-// One value, as GetPrivateProfileString does (no cut at 254 bytes).
-QString ReadIniValue(const QString &path, const QString &section, const QString &key);
-// One value, as WritePrivateProfileString does; non-zero on success.
-int WriteIniValue(const QString &path, const QString &section, const QString &key,
-                  const QString &value);
 
 } // namespace horlane::platform

@@ -1,4 +1,4 @@
-#include "IFileChooser.h"
+#include "QtFileChooser.h"
 
 #include <QDir>
 #include <QFileDialog>

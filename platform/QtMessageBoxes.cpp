@@ -1,4 +1,4 @@
-#include "IMessageBoxes.h"
+#include "QtMessageBoxes.h"
 
 #include <QAbstractButton>
 #include <QEvent>

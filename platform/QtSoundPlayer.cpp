@@ -1,5 +1,5 @@
 // The sound module: Qt Multimedia behind ISoundPlayer, loaded by LazySoundPlayer.
-#include "ISoundPlayer.h"
+#include "LazySoundPlayer.h"
 
 #include <QAudioDevice>
 #include <QFileInfo>

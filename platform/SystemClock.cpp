@@ -1,4 +1,4 @@
-#include "IClock.h"
+#include "SystemClock.h"
 
 #include <ctime>
 

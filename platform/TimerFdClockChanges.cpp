@@ -21,7 +21,7 @@ constexpr time_t kAhead = 365 * 24 * 3600;
 } // namespace
 
 TimerFdClockChanges::TimerFdClockChanges(QObject *parent)
-    : IClockChanges(parent), m_clockReplaced(clockIsReplaced()) {
+    : IClockChanges(parent), m_clockFaked(clockFakedByPreload()) {
     // TZ, even empty (UTC), names the zone for this program alone, whatever the machine's.
     if (!qEnvironmentVariableIsSet("TZ")) {
         m_zone = new LocalZoneWatch(QByteArrayLiteral("/etc/localtime"), this);
@@ -46,7 +46,7 @@ TimerFdClockChanges::~TimerFdClockChanges() {
 }
 
 bool TimerFdClockChanges::seesEveryChange() const {
-    return m_fd >= 0 && !m_clockReplaced;
+    return m_fd >= 0 && !m_clockFaked;
 }
 
 bool TimerFdClockChanges::followsZone() const {
@@ -84,21 +84,13 @@ void TimerFdClockChanges::onReadable() {
     emit changed();
 }
 
-bool TimerFdClockChanges::clockIsReplaced() {
-    // A preloaded library that defines clock_gettime comes first in the lookup; the C library's
-    // own definition is what its handle finds.
+bool TimerFdClockChanges::clockFakedByPreload() {
     void *libc = dlopen("libc.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    if (!libc)
-        return false;
-    void *own = dlsym(libc, "clock_gettime");
-    void *used = dlsym(RTLD_DEFAULT, "clock_gettime");
-    dlclose(libc);
-    if (!own || !used || own == used)
-        return false;
-    // A sanitizer's interceptor only watches the call and passes it on; what it passes it on
-    // to is replaced only if another preloaded library defines clock_gettime itself.
-    if (used != dlsym(RTLD_DEFAULT, "__interceptor_clock_gettime"))
-        return true;
+    void *own = libc ? dlsym(libc, "clock_gettime") : nullptr;
+    if (libc)
+        dlclose(libc);
+    // A sanitizer's interceptor only watches the call and passes it on to the C library.
+    bool faked = false;
     const QString preload = qEnvironmentVariable("LD_PRELOAD");
     for (const QString &name :
          preload.split(QRegularExpression(QStringLiteral("[: ]")), Qt::SkipEmptyParts)) {
@@ -106,13 +98,10 @@ bool TimerFdClockChanges::clockIsReplaced() {
         if (!lib)
             continue;
         void *defined = dlsym(lib, "clock_gettime");
-        const bool replaces =
-            defined && defined != own && defined != dlsym(lib, "__interceptor_clock_gettime");
+        faked |= defined && defined != own && defined != dlsym(lib, "__interceptor_clock_gettime");
         dlclose(lib);
-        if (replaces)
-            return true;
     }
-    return false;
+    return faked;
 }
 
 } // namespace horlane::platform

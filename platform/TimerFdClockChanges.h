@@ -27,8 +27,9 @@ public:
     // Whether changes of the machine's zone are followed (no TZ, and the file can be watched).
     bool followsZone() const;
 
-    // True when the clock this process reads is not the C library's own.
-    static bool clockIsReplaced();
+    // True when a preloaded library (a test's clock faker) defines clock_gettime in place of
+    // the C library's: its jumps move no kernel timer, so the clock must be looked at instead.
+    static bool clockFakedByPreload();
 
 private:
     bool arm();
@@ -36,7 +37,7 @@ private:
 
     int m_fd = -1;
     QSocketNotifier *m_notifier = nullptr;
-    bool m_clockReplaced = false;
+    bool m_clockFaked = false;
     LocalZoneWatch *m_zone = nullptr;
 };
 

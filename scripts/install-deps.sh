@@ -20,6 +20,7 @@ PKGS=(
   x11-xserver-utils # xrandr: monitors split and removed under Xvfb
   pulseaudio pulseaudio-utils dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
   clang libclang-rt-14-dev # the fuzzers' compiler and libFuzzer: fuzz/run.sh
+  clang-format # the format test
 )
 
 SUDO=""

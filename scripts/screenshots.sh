@@ -53,17 +53,6 @@ click_at() {
   move_pointer $((x + (($2 / 15) + $4) * S)) $((y + (($3 / 15) + $5) * S))
   xdotool click "${6:-1}"
 }
-# new_window PID KNOWN...: a mapped top-level window of PID that is not among KNOWN.
-new_window() {
-  local pid=$1 w k
-  shift
-  for w in $(top_windows "$pid"); do
-    for k in "$@"; do [[ $w == "$k" ]] && continue 2; done
-    echo "$w"
-    return 0
-  done
-  return 1
-}
 # tab N: clicks the options window's tab N (0 基本設定 .. 3 地域時計) in the tab row.
 TAB_X=(28 99 177 245)
 tab() {

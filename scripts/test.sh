@@ -12,4 +12,4 @@ ctest --test-dir "$BUILD_DIR" --output-on-failure --timeout 300 "$@"
 SANITIZE_DIR=${HORLANE_SANITIZE_BUILD_DIR:-build-asan}
 HORLANE_BUILD_DIR=$SANITIZE_DIR HORLANE_CMAKE_ARGS=-DHORLANE_SANITIZE=ON bash scripts/build.sh
 source tests/sanitizers/env.sh
-ctest --test-dir "$SANITIZE_DIR" --output-on-failure --timeout 600 --label-exclude install "$@"
+ctest --test-dir "$SANITIZE_DIR" --output-on-failure --timeout 600 --label-exclude 'install|format' "$@"

@@ -16,22 +16,6 @@ constexpr char16_t kSeeHelp[] = u"詳しい使い方はヘルプを参照して�
 constexpr char16_t kReadHelp[] = u"すぐにヘルプファイルを読む";
 constexpr char16_t kAuthorship[] = u"Horlane — 作者: Horlane 開発チーム";
 
-// A picture of the program's resources drawn for this density: double-density screens get
-// the drawing made at twice the size, so the banner's lettering and the icon stay sharp.
-QPixmap forDensity(const QString &ordinary, const QString &dense, qreal devicePixelRatio) {
-    const bool twice = devicePixelRatio > 1.0;
-    QPixmap p(twice ? dense : ordinary);
-    p.setDevicePixelRatio(twice ? 2.0 : 1.0);
-    return p;
-}
-
-QLabel *makeLabel(QWidget *parent, const char *name, const char16_t *caption) {
-    auto *l = make<QLabel>(parent, name);
-    l->setText(QString::fromUtf16(caption));
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return l;
-}
-
 } // namespace
 
 FrmDialog::FrmDialog(QWidget *parent)
@@ -45,9 +29,10 @@ FrmDialog::FrmDialog(QWidget *parent)
 
     Image2 = make<QLabel>(this, "Image2");
     Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image2->setPixmap(forDensity(QStringLiteral(":/horlane/banner.jpg"),
-                                 QStringLiteral(":/horlane/banner@2x.jpg"), devicePixelRatioF()));
     placeTwips(Image2, 0, 0, 1110, 3375);
+    Image2->setPixmap(densityPicture(QStringLiteral(":/horlane/banner.jpg"),
+                                     QStringLiteral(":/horlane/banner@2x.jpg"), Image2->size(),
+                                     devicePixelRatioF()));
 
     Frame1 = make<QFrame>(this, "Frame1");
     placeTwips(Frame1, 960, -120, 5415, 3255);
@@ -58,11 +43,11 @@ FrmDialog::FrmDialog(QWidget *parent)
 
     Image1 = make<QLabel>(Frame1, "Image1");
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(forDensity(QStringLiteral(":/horlane/icons/horlane-32.png"),
-                                 QStringLiteral(":/horlane/icons/horlane-64.png"),
-                                 devicePixelRatioF()));
     Image1->setToolTip(QString::fromUtf16(kAuthorship));
     placeTwips(Image1, 360, 360, 480, 480);
+    Image1->setPixmap(densityPicture(QStringLiteral(":/horlane/icons/horlane-32.png"),
+                                     QStringLiteral(":/horlane/icons/horlane-64.png"),
+                                     Image1->size(), devicePixelRatioF()));
 
     Label1 = makeLabel(Frame1, "Label1", kTitle);
     placeTwips(Label1, 1080, 600, 975, 255);

@@ -23,8 +23,8 @@ constexpr char16_t kExitItem[] = u"終了(&X)";
 constexpr int kFrame = 3;
 
 template <typename Label = QLabel>
-Label *makeLabel(QWidget *parent, const char *name, int left, int top, int width, int height,
-                 const QColor &colour) {
+Label *makeLineLabel(QWidget *parent, const char *name, int left, int top, int width, int height,
+                     const QColor &colour) {
     auto *l = new Label(parent);
     l->setObjectName(QLatin1String(name));
     placeTwips(l, left, top, width, height);
@@ -35,7 +35,7 @@ Label *makeLabel(QWidget *parent, const char *name, int left, int top, int width
 }
 
 ClockLineLabel *makeClockLine(QWidget *parent, const char *name, int top) {
-    auto *l = makeLabel<ClockLineLabel>(parent, name, 45, top, 2535, 255, kTextGrey);
+    auto *l = makeLineLabel<ClockLineLabel>(parent, name, 45, top, 2535, 255, kTextGrey);
     l->setFrameStyle(QFrame::Box | QFrame::Plain);
     l->setLineWidth(1);
     l->setAlignment(Qt::AlignCenter);
@@ -69,10 +69,10 @@ FrmMain::FrmMain(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
     // nothing is drawn over the frame.
     m_inner = new QWidget(this);
     m_inner->setAttribute(Qt::WA_TransparentForMouseEvents);
-    lblWhere = makeLabel(m_inner, "lblWhere", 45, 30, 735, 210, kCaptionRed);
+    lblWhere = makeLineLabel(m_inner, "lblWhere", 45, 30, 735, 210, kCaptionRed);
     lblWhere->setText(QString::fromUtf16(kLocalHeading));
     lblDateShow = makeClockLine(m_inner, "lblDateShow", 240);
-    lblWhereElse = makeLabel(m_inner, "lblWhereElse", 45, 555, 2535, 210, kCaptionRed);
+    lblWhereElse = makeLineLabel(m_inner, "lblWhereElse", 45, 555, 2535, 210, kCaptionRed);
     lblDateWorld = makeClockLine(m_inner, "lblDateWorld", 780);
 
     tmrDateTime = new QTimer(this);

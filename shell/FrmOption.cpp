@@ -62,10 +62,9 @@ constexpr char16_t kSoundBrowseName[] = u"参照";
 // As many entries as a drop-down list shows before it scrolls.
 constexpr int kDropDownRows = 8;
 
-QLabel *makeLabel(QWidget *parent, const char *name, const char16_t *caption) {
-    auto *l = make<QLabel>(parent, name);
-    l->setText(QString::fromUtf16(caption));
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+// The options window's captions are grey.
+QLabel *makeGreyLabel(QWidget *parent, const char *name, const char16_t *caption) {
+    QLabel *l = makeLabel(parent, name, caption);
     setTextColour(l, kTextGrey);
     return l;
 }
@@ -95,12 +94,10 @@ QLineEdit *makeNumberField(QWidget *parent, const char *name, const char *text, 
     return e;
 }
 
-// The arrows beside a field carry the field's name.
-Spinner *makeSpinner(QWidget *parent, const char *name, int lower, int upper, int left,
-                     QLineEdit *field, const char16_t *fieldName) {
+// The arrows beside a field carry the field's name; their range is the alarm rules'.
+Spinner *makeSpinner(QWidget *parent, const char *name, int left, QLineEdit *field,
+                     const char16_t *fieldName) {
     auto *s = make<Spinner>(parent, name);
-    s->setBounds(lower, upper);
-    s->setFieldValue(lower);
     placeTwips(s, left, 600, 255, 270);
     field->setAccessibleName(QString::fromUtf16(fieldName));
     s->setAccessibleName(QString::fromUtf16(fieldName));
@@ -166,27 +163,27 @@ FrmOption::FrmOption(QWidget *parent)
     Frame2->setTitle(QString::fromUtf16(kFrameAlarm));
     Frame2->setToolTip(QString::fromUtf16(kFrameAlarm));
     alarm->place(Frame2, 120, 480, 4695, 3615);
-    lblYear = makeLabel(Frame2, "lblYear", kYearLabel);
+    lblYear = makeGreyLabel(Frame2, "lblYear", kYearLabel);
     placeTwips(lblYear, 120, 360, 615, 255);
-    lblMonthDate = makeLabel(Frame2, "lblMonthDate", kMonthDateLabel);
+    lblMonthDate = makeGreyLabel(Frame2, "lblMonthDate", kMonthDateLabel);
     placeTwips(lblMonthDate, 840, 360, 1215, 255);
-    lblHourMinute = makeLabel(Frame2, "lblHourMinute", kHourMinuteLabel);
+    lblHourMinute = makeGreyLabel(Frame2, "lblHourMinute", kHourMinuteLabel);
     placeTwips(lblHourMinute, 2040, 360, 1215, 255);
     txtYear = makeNumberField(Frame2, "txtYear", "2000", 4, 120, 615);
-    vsbYear = makeSpinner(Frame2, "vsbYear", 2000, 2100, 720, txtYear, kYearName);
+    vsbYear = makeSpinner(Frame2, "vsbYear", 720, txtYear, kYearName);
     txtMonth = makeNumberField(Frame2, "txtMonth", "1", 2, 960, 375);
-    vsbMonth = makeSpinner(Frame2, "vsbMonth", 1, 12, 1320, txtMonth, kMonthName);
+    vsbMonth = makeSpinner(Frame2, "vsbMonth", 1320, txtMonth, kMonthName);
     txtDate = makeNumberField(Frame2, "txtDate", "1", 2, 1560, 375);
-    vsbDate = makeSpinner(Frame2, "vsbDate", 1, 31, 1920, txtDate, kDateName);
+    vsbDate = makeSpinner(Frame2, "vsbDate", 1920, txtDate, kDateName);
     txtHour = makeNumberField(Frame2, "txtHour", "0", 2, 2160, 375);
-    vsbHour = makeSpinner(Frame2, "vsbHour", 0, 23, 2520, txtHour, kHourName);
+    vsbHour = makeSpinner(Frame2, "vsbHour", 2520, txtHour, kHourName);
     txtMinute = makeNumberField(Frame2, "txtMinute", "0", 2, 2760, 375);
-    vsbMinute = makeSpinner(Frame2, "vsbMinute", 0, 59, 3120, txtMinute, kMinuteName);
+    vsbMinute = makeSpinner(Frame2, "vsbMinute", 3120, txtMinute, kMinuteName);
     cmdAlarmOk = makeButton(Frame2, "cmdAlarmOk", kAlarmApply);
     placeTwips(cmdAlarmOk, 3720, 240, 855, 375);
     cmdClear = makeButton(Frame2, "cmdClear", kAlarmClear);
     placeTwips(cmdClear, 3720, 720, 855, 375);
-    lblMesage = makeLabel(Frame2, "lblMesage", kMessageLabel);
+    lblMesage = makeGreyLabel(Frame2, "lblMesage", kMessageLabel);
     placeTwips(lblMesage, 120, 960, 1575, 195);
     txtMessage = make<QLineEdit>(Frame2, "txtMessage");
     placeTwips(txtMessage, 120, 1200, 4455, 270);
@@ -219,7 +216,7 @@ FrmOption::FrmOption(QWidget *parent)
     fraSound->setTitle(QString::fromUtf16(kFrameSound));
     sound->place(fraSound, 120, 480, 4695, 1215);
     // Placed within the frame, as on the alarm tab: the device line under its caption.
-    lblSoundChk = makeLabel(fraSound, "lblSoundChk", u"");
+    lblSoundChk = makeGreyLabel(fraSound, "lblSoundChk", u"");
     placeTwips(lblSoundChk, 120, 310, 3375, 255);
     txtSound = make<QLineEdit>(fraSound, "txtSound");
     txtSound->setText(QString::fromUtf16(kDefaultSoundPath));
@@ -311,6 +308,13 @@ int checkState(const QCheckBox *box) {
     default:
         return 0;
     }
+}
+
+void keepTwoStatesByHand(QCheckBox *box) {
+    QObject::connect(box, &QCheckBox::clicked, box, [box] {
+        if (box->checkState() != Qt::PartiallyChecked)
+            box->setTristate(false);
+    });
 }
 
 } // namespace horlane::shell

@@ -93,5 +93,7 @@ private:
 // Sets a check box from a stored state; false when the box can't take it (not 0, 1 or 2).
 bool setCheckState(QCheckBox *box, int state);
 int checkState(const QCheckBox *box);
+// A box a saved file left grey goes between checked and unchecked once the user clicks it.
+void keepTwoStatesByHand(QCheckBox *box);
 
 } // namespace horlane::shell

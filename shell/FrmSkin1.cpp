@@ -38,10 +38,6 @@ constexpr char16_t kDelete[] = u"削除";
 constexpr char16_t kBack[] = u"< 戻る(&B)";
 constexpr char16_t kCancel[] = u"キャンセル";
 
-QString text(const char16_t *s) {
-    return QString::fromUtf16(s);
-}
-
 // A frame without caption; the design's frames show an etched border where it is not
 // pushed outside the window.
 QFrame *makeFrame(QWidget *parent, const char *name, int left, int top, int width, int height) {
@@ -59,12 +55,10 @@ void paintWindowColour(QWidget *w) {
     w->setPalette(p);
 }
 
-QLabel *makeLabel(QWidget *parent, const char *name, const char16_t *caption, int left, int top,
-                  int width, int height) {
-    auto *l = make<QLabel>(parent, name);
-    l->setText(text(caption));
+QLabel *makePlacedLabel(QWidget *parent, const char *name, const char16_t *caption, int left,
+                        int top, int width, int height) {
+    QLabel *l = makeLabel(parent, name, caption);
     l->setWordWrap(true);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     placeTwips(l, left, top, width, height);
     return l;
 }
@@ -96,20 +90,9 @@ QPushButton *makeButton(QWidget *parent, const char *name, const char16_t *capti
 } // namespace
 
 QPixmap wizardPicture(const QString &name, QSize logicalSize, qreal devicePixelRatio) {
-    // Each picture is drawn twice, for ordinary and for double-density screens; any other
-    // density scales the nearer drawing smoothly.
-    const bool dense = devicePixelRatio > 1.0;
-    const QString path = QStringLiteral(":/horlane/wizard/%1%2.jpg")
-                             .arg(name, dense ? QStringLiteral("@2x") : QString());
-    QImage image = QImageReader(path).read();
-    if (image.isNull())
-        return {};
-    const QSize pixels(int(std::lround(logicalSize.width() * devicePixelRatio)),
-                       int(std::lround(logicalSize.height() * devicePixelRatio)));
-    if (image.size() != pixels)
-        image = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    image.setDevicePixelRatio(devicePixelRatio);
-    return QPixmap::fromImage(image);
+    const QString path = QStringLiteral(":/horlane/wizard/%1").arg(name);
+    return densityPicture(path + QStringLiteral(".jpg"), path + QStringLiteral("@2x.jpg"),
+                          logicalSize, devicePixelRatio);
 }
 
 FrmSkin1::FrmSkin1(QWidget *parent)
@@ -124,9 +107,9 @@ FrmSkin1::FrmSkin1(QWidget *parent)
     fraSkin1 = makeFrame(this, "fraSkin1", 0, -120, 6495, 3495);
     paintWindowColour(fraSkin1);
     Image1_0 = makePicture(fraSkin1, "Image1(0)", QStringLiteral("welcome"), 0, 120, 1110, 3375);
-    Label1_0 = makeLabel(fraSkin1, "Label1(0)", kWelcomeTitle, 1440, 240, 3495, 375);
+    Label1_0 = makePlacedLabel(fraSkin1, "Label1(0)", kWelcomeTitle, 1440, 240, 3495, 375);
     makeBold(Label1_0, 12);
-    Label2_0 = makeLabel(fraSkin1, "Label2(0)", kWelcomeText, 1440, 720, 4695, 735);
+    Label2_0 = makePlacedLabel(fraSkin1, "Label2(0)", kWelcomeText, 1440, 720, 4695, 735);
     optSkin_0 = make<QRadioButton>(fraSkin1, "optSkin(0)");
     optSkin_0->setText(text(kChooseAdd));
     placeTwips(optSkin_0, 1440, 1560, 4575, 255);
@@ -136,21 +119,21 @@ FrmSkin1::FrmSkin1(QWidget *parent)
     placeTwips(optSkin_1, 1440, 1920, 4335, 255);
     paintWindowColour(optSkin_1);
     optSkin_0->setChecked(true);
-    Label3_0 = makeLabel(fraSkin1, "Label3(0)", kCancelNote, 1440, 2760, 4695, 375);
+    Label3_0 = makePlacedLabel(fraSkin1, "Label3(0)", kCancelNote, 1440, 2760, 4695, 375);
 
     // Add page
     fraSkin2_0 = makeFrame(this, "fraSkin2_0", -120, -120, 6855, 3495);
     Frame3_0 = makeFrame(fraSkin2_0, "Frame3(0)", 0, 0, 6735, 975);
     paintWindowColour(Frame3_0);
-    Label1_1 = makeLabel(Frame3_0, "Label1(1)", kAddTitle, 360, 360, 1215, 255);
+    Label1_1 = makePlacedLabel(Frame3_0, "Label1(1)", kAddTitle, 360, 360, 1215, 255);
     makeBold(Label1_1, 9);
     Image1_1 = makePicture(Frame3_0, "Image1(1)", QStringLiteral("add"), 5640, 240, 855, 630);
-    Label2_1 = makeLabel(fraSkin2_0, "Label2(1)", kAddText, 360, 1320, 5535, 255);
-    Label3_1 = makeLabel(fraSkin2_0, "Label3(1)", kNameLabel, 360, 1680, 2175, 255);
+    Label2_1 = makePlacedLabel(fraSkin2_0, "Label2(1)", kAddText, 360, 1320, 5535, 255);
+    Label3_1 = makePlacedLabel(fraSkin2_0, "Label3(1)", kNameLabel, 360, 1680, 2175, 255);
     txtSkinName = make<QLineEdit>(fraSkin2_0, "txtSkinName");
     placeTwips(txtSkinName, 360, 1920, 2295, 270);
     Label3_1->setBuddy(txtSkinName);
-    Label4_0 = makeLabel(fraSkin2_0, "Label4(0)", kWhereLabel, 360, 2520, 2415, 255);
+    Label4_0 = makePlacedLabel(fraSkin2_0, "Label4(0)", kWhereLabel, 360, 2520, 2415, 255);
     txtSkinWhere = make<QLineEdit>(fraSkin2_0, "txtSkinWhere");
     placeTwips(txtSkinWhere, 360, 2760, 2895, 270);
     Label4_0->setBuddy(txtSkinWhere);
@@ -162,17 +145,17 @@ FrmSkin1::FrmSkin1(QWidget *parent)
     fraSkin2_1 = makeFrame(this, "fraSkin2_1", -120, -120, 6855, 3495);
     Frame3_1 = makeFrame(fraSkin2_1, "Frame3(1)", -120, 0, 6735, 975);
     paintWindowColour(Frame3_1);
-    Label1_2 = makeLabel(Frame3_1, "Label1(2)", kDeleteTitle, 480, 360, 1215, 255);
+    Label1_2 = makePlacedLabel(Frame3_1, "Label1(2)", kDeleteTitle, 480, 360, 1215, 255);
     makeBold(Label1_2, 9);
     Image1_2 = makePicture(Frame3_1, "Image1(2)", QStringLiteral("delete"), 5760, 240, 855, 630);
-    Label2_2 = makeLabel(fraSkin2_1, "Label2(2)", kRegistered, 360, 1320, 2175, 375);
+    Label2_2 = makePlacedLabel(fraSkin2_1, "Label2(2)", kRegistered, 360, 1320, 2175, 375);
     lstSkin = make<QListWidget>(fraSkin2_1, "lstSkin");
     lstSkin->setSelectionMode(QAbstractItemView::SingleSelection);
     lstSkin->setSortingEnabled(false);
     placeTwips(lstSkin, 360, 1560, 3015, 1680);
     // List views take no name from a buddy label.
     lstSkin->setAccessibleName(text(kRegisteredName));
-    Label4_1 = makeLabel(fraSkin2_1, "Label4(1)", kDeleteText, 3600, 1800, 2895, 495);
+    Label4_1 = makePlacedLabel(fraSkin2_1, "Label4(1)", kDeleteText, 3600, 1800, 2895, 495);
     cmdDelete = makeButton(fraSkin2_1, "cmdDelete", kDelete, 5400, 2400, 975, 375);
     fraSkin2_1->hide();
 

@@ -5,12 +5,22 @@
 #include <QApplication>
 #include <QColor>
 #include <QFont>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
+#include <QLabel>
 #include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 
+#include <cmath>
+
 namespace horlane::shell {
+
+// One of the program's own texts, kept as a UTF-16 constant beside the code that shows it.
+inline QString text(const char16_t *s) {
+    return QString::fromUtf16(s);
+}
 
 // Places a child control where the form's design puts it, given in twips.
 inline void placeTwips(QWidget *w, int left, int top, int width, int height) {
@@ -34,6 +44,13 @@ inline QIcon programIcon() {
     return icon;
 }
 
+// The primary screen in pixels; a common size where there is none.
+inline QRect primaryScreenRect() {
+    if (QScreen *s = QGuiApplication::primaryScreen())
+        return s->geometry();
+    return QRect(0, 0, 800, 600);
+}
+
 // Shows a window, out of minimisation too: our windows have no task-bar button that would
 // bring them back from there.
 inline void showRestored(QWidget *w) {
@@ -47,6 +64,30 @@ template <typename T> T *make(QWidget *parent, const char *name) {
     auto *w = new T(parent);
     w->setObjectName(QLatin1String(name));
     return w;
+}
+
+// A label with its caption at the top left of its box, as the forms' labels stand.
+inline QLabel *makeLabel(QWidget *parent, const char *name, const char16_t *caption) {
+    auto *l = make<QLabel>(parent, name);
+    l->setText(text(caption));
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return l;
+}
+
+// A picture drawn twice, for ordinary and for double-density screens, for the density it is
+// shown at: the nearer drawing, scaled smoothly to the logical size at any other density, so
+// lettering and edges stay sharp.
+inline QPixmap densityPicture(const QString &ordinary, const QString &dense, QSize logicalSize,
+                              qreal devicePixelRatio) {
+    QImage image = QImageReader(devicePixelRatio > 1.0 ? dense : ordinary).read();
+    if (image.isNull())
+        return {};
+    const QSize pixels(int(std::lround(logicalSize.width() * devicePixelRatio)),
+                       int(std::lround(logicalSize.height() * devicePixelRatio)));
+    if (image.size() != pixels)
+        image = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    image.setDevicePixelRatio(devicePixelRatio);
+    return QPixmap::fromImage(image);
 }
 
 inline void setTextColour(QWidget *w, const QColor &c) {

@@ -21,6 +21,7 @@ namespace horlane::skin {
 using platform::BoxButtons;
 using platform::BoxIcon;
 using platform::kAppTitle;
+using shell::text;
 
 namespace {
 constexpr char16_t kNoName[] = u"スキン名が指定されていません";
@@ -29,10 +30,6 @@ constexpr char16_t kUnreadable[] =
     u"スキンの画像を読み込めませんでした。\r\nファイルが見つからないか、画像として読めません。"
     u"\r\n\r\n%1";
 constexpr char16_t kTooLarge[] = u"スキンの画像が大きすぎるため読み込めませんでした。\r\n\r\n%1";
-
-QString text(const char16_t *s) {
-    return QString::fromUtf16(s);
-}
 } // namespace
 
 SkinController::SkinController(shell::FrmMain *main, shell::FrmOption *option,
@@ -57,6 +54,11 @@ void SkinController::fillFromSettings(const SkinTable &stored) {
     const SkinList list = skin::fillFromSettings(stored);
     m_table = list.table;
     setListNames(list.names);
+}
+
+bool SkinController::restore(const SkinTable &stored, const QString &path) {
+    fillFromSettings(stored);
+    return applySaved(path);
 }
 
 bool SkinController::applySaved(const QString &path) {

@@ -33,6 +33,9 @@ public:
 
     // Start-up: the table from the settings and its names into the list, none selected.
     void fillFromSettings(const SkinTable &stored);
+    // The saved table and current path, as table() and currentPath() give them back; false
+    // when the saved path can't be shown.
+    bool restore(const SkinTable &stored, const QString &path);
     // Start-up: shows the saved skin and makes its path current even when the picture
     // can't be shown. False when it can't, so start-up can say so its own way.
     bool applySaved(const QString &path);

@@ -28,7 +28,8 @@ struct AlarmTabFixture {
     horlane::alarm::AlarmController alarms;
 
     AlarmTabFixture()
-        : clock(utcOf(2000, 6, 1, 9, 5, 3)), alarms(&form, {&clock, &boxes, &sound, &files, &clockChanges}) {
+        : clock(utcOf(2000, 6, 1, 9, 5, 3)),
+          alarms(&form, {&clock, &boxes, &sound, &files, &clockChanges}) {
         form.SSTab1->setCurrentIndex(1);
         form.show();
     }

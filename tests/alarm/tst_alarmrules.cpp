@@ -1,5 +1,5 @@
+#include "alarm/AlarmDue.h"
 #include "alarm/AlarmRules.h"
-#include "alarm/AlarmWatch.h"
 
 #include <QTest>
 

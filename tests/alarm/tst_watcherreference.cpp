@@ -16,9 +16,9 @@
 // Runs longer than five minutes need QTEST_FUNCTION_TIMEOUT (in ms) raised as well.
 
 #include "alarm/AlarmController.h"
+#include "alarm/AlarmDue.h"
 #include "alarm/AlarmEditor.h"
 #include "alarm/AlarmList.h"
-#include "alarm/AlarmWatch.h"
 #include "alarm/AlarmWatcher.h"
 #include "clock/DateTime.h"
 #include "shell/FrmOption.h"
@@ -135,7 +135,7 @@ struct ReferenceWatcher {
         nextBeat = mono + kBeat;
     }
     void apply(const Entry &e, Minute now, Ms mono) {
-        if (list.size() >= alarm::kMaxEntries)
+        if (list.size() >= alarm::kMaxAlarms)
             return;
         list.append(e);
         switchOn(now, mono);
@@ -621,7 +621,7 @@ QString ScriptRun::run() {
         note(QStringLiteral("saved %1 %2").arg(e.time, e.message));
         ++m_next;
     }
-    m_alarms.restore(saved);
+    m_alarms.restore({saved, m_form.txtSound->text()});
     if (!saved.isEmpty())
         m_ref.switchOn(minuteAt(wall()), m_mono);
     disturbed();

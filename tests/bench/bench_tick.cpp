@@ -39,8 +39,8 @@ void BenchTick::tick() {
 
 void BenchTick::formatOnly_data() {
     QTest::addColumn<QString>("pattern");
-    QTest::newRow("seconds shown") << QString::fromUtf16(kPatternWithSeconds);
-    QTest::newRow("seconds hidden") << QString::fromUtf16(kPatternWithoutSeconds);
+    QTest::newRow("seconds shown") << QStringLiteral("yyyy/mm/dd hh:nn:ss");
+    QTest::newRow("seconds hidden") << QStringLiteral("yyyy/mm/dd hh:nn");
 }
 
 void BenchTick::formatOnly() {

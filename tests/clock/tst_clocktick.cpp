@@ -1,6 +1,6 @@
 #include "clock/ClockTick.h"
 #include "clock/WorldZones.h"
-#include "platform/NumberText.h"
+#include "text/NumberText.h"
 
 #include <QTest>
 
@@ -188,13 +188,17 @@ void TestClockTick::readsSettingsNumbers() {
 
 namespace {
 
+// The two display patterns the tick is defined by.
+constexpr char16_t kPatternWithSeconds[] = u"yyyy/mm/dd hh:nn:ss";
+constexpr char16_t kPatternWithoutSeconds[] = u"yyyy/mm/dd hh:nn";
+
 // Every step the long way, through text, as the tick is defined.
 horlane::clock::TickTexts viaText(const TickInput &in) {
     using namespace horlane::clock;
     const auto whole = [](const QString &text) {
-        return std::llround(std::nearbyint(horlane::platform::parseNumberText(text).value_or(0)));
+        return std::llround(std::nearbyint(horlane::text::parseNumberText(text).value_or(0)));
     };
-    const QString pattern = horlane::platform::parseNumberText(in.showSeconds) == 1.0
+    const QString pattern = horlane::text::parseNumberText(in.showSeconds) == 1.0
                                 ? QString::fromUtf16(kPatternWithSeconds)
                                 : QString::fromUtf16(kPatternWithoutSeconds);
     const DateTime &u = in.utcNow;

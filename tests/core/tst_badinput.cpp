@@ -1,3 +1,5 @@
+#include "clock/ClockController.h"
+#include "clock/ClockWindowController.h"
 #include "core/ClockApp.h"
 #include "core/SettingsCodec.h"
 #include "platform/ProfileFile.h"

@@ -1,8 +1,11 @@
+#include "clock/ClockController.h"
+#include "clock/ClockWindowController.h"
 #include "core/ClockApp.h"
 #include "shell/FrmDialog.h"
 #include "shell/FrmMain.h"
 #include "shell/FrmOption.h"
 #include "shell/TrayAdapter.h"
+#include "skin/SkinController.h"
 
 #include "FakeServices.h"
 
@@ -190,11 +193,11 @@ void TestStartup::restoring_bringsBackEverySetting() {
     QVERIFY(f.option()->chkTopMost->isChecked());
     QVERIFY(f.windowManager.isKeptAbove(f.main()));
     QVERIFY(f.option()->chkSecShow->isChecked());
-    QCOMPARE(f.app->showSeconds(), QStringLiteral("1"));
+    QCOMPARE(f.app->clock()->showSeconds(), QStringLiteral("1"));
     QCOMPARE(f.option()->cboUI->count(), 1);
     QCOMPARE(f.option()->cboUI->itemText(0), QStringLiteral("Blue"));
     QCOMPARE(f.option()->cboUI->currentIndex(), -1);
-    QCOMPARE(f.app->skinTable()[0].path, QStringLiteral("/nowhere/blue.jpg"));
+    QCOMPARE(f.app->skins()->table()[0].path, QStringLiteral("/nowhere/blue.jpg"));
     QCOMPARE(f.option()->lswAlarm->topLevelItemCount(), 3);
     QCOMPARE(f.option()->lswAlarm->topLevelItem(2)->text(0), QStringLiteral("2000/6/3 9:10"));
     QCOMPARE(f.option()->lswAlarm->topLevelItem(2)->text(1), QStringLiteral("three"));
@@ -206,7 +209,7 @@ void TestStartup::restoring_bringsBackEverySetting() {
     QCOMPARE(f.option()->lblAddHour->text(), QStringLiteral("9"));
     QCOMPARE(f.option()->lblAddMinute->text(), QStringLiteral("0"));
 
-    f.app->tick();
+    f.app->clock()->tick();
     QCOMPARE(f.main()->lblDateShow->text(), QStringLiteral("2000/06/01 09:05:03"));
     // UTC 00:05:03, one hour of daylight saving, nine hours east.
     QCOMPARE(f.main()->lblDateWorld->text(), QStringLiteral("2000/06/01 10:05:03"));
@@ -240,9 +243,9 @@ void TestStartup::restoring_failingStepShowsWelcomeAndGoesOn() {
     if (key == "Top")
         QCOMPARE(f.main()->topTwips(), 0);
     if (key == "UISet")
-        QCOMPARE(f.app->currentSkinPath(), QString::fromUtf8(value));
+        QCOMPARE(f.app->skins()->currentPath(), QString::fromUtf8(value));
     if (key == "SecShowSave")
-        QCOMPARE(f.app->showSeconds(), QStringLiteral("5"));
+        QCOMPARE(f.app->clock()->showSeconds(), QStringLiteral("5"));
     if (key == "DLS")
         QVERIFY(!f.option()->chkDLS->isEnabled());
     // The dialog's close brings the clock back.
@@ -318,9 +321,9 @@ void TestStartup::secondsSwitch_changesBothLines() {
     f.start();
     QCOMPARE(f.main()->lblDateShow->text(), QStringLiteral("2000/06/01 09:05:03"));
     QTest::mouseClick(f.option()->chkSecShow, Qt::LeftButton, {}, QPoint(5, 5));
-    QCOMPARE(f.app->showSeconds(), QStringLiteral("0"));
+    QCOMPARE(f.app->clock()->showSeconds(), QStringLiteral("0"));
     f.clock.advance(seconds{60});
-    f.app->tick();
+    f.app->clock()->tick();
     QCOMPARE(f.main()->lblDateShow->text(), QStringLiteral("2000/06/01 09:06"));
     QCOMPARE(f.main()->lblDateWorld->text(), QStringLiteral("2000/06/01 10:06"));
 }

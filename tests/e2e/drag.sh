@@ -4,12 +4,9 @@
 source "$(dirname "$0")/lib.sh"
 
 start_x
-app=$WORK/app
-install_app "$app"
-expected_ini "$CENTRE_TOP" "$CENTRE_LEFT" >"$app/Horlane.ini"
-start_app "$app" app
+start_saved_clock "$CENTRE_TOP" "$CENTRE_LEFT"
+app=$APP
 pid=$APP_PID
-wait_clock_window "$pid"
 read -r x y w h < <(geometry "$CLOCK_WIN")
 
 # Grab it off centre, over the date line, and move in small steps as a hand would.

@@ -225,6 +225,29 @@ wait_clock_window() {
   CLOCK_WIN=$(clock_window "$1")
 }
 
+# new_window PID KNOWN...: prints a mapped top-level window of PID that is not among KNOWN.
+new_window() {
+  local pid=$1 w k
+  shift
+  for w in $(top_windows "$pid"); do
+    for k in "$@"; do [[ $w == "$k" ]] && continue 2; done
+    echo "$w"
+    return 0
+  done
+  return 1
+}
+
+# start_saved_clock TOP LEFT [NAME]: the common start. Installs the program in $WORK/app (APP)
+# with a Horlane.ini that restores cleanly at TOP, LEFT (twips), starts it (log NAME.log,
+# pid in APP_PID) and waits for its clock window (CLOCK_WIN).
+start_saved_clock() {
+  APP=$WORK/app
+  install_app "$APP"
+  expected_ini "$1" "$2" >"$APP/Horlane.ini"
+  start_app "$APP" "${3:-app}"
+  wait_clock_window "$APP_PID"
+}
+
 # geometry WIN: "X Y WIDTH HEIGHT" of WIN on the screen.
 geometry() {
   xwininfo -id "$1" | awk '

@@ -64,17 +64,6 @@ open_wizard() {
   read -r WX WY _ _ < <(geometry "$WIZARD")
   xdotool windowfocus --sync "$WIZARD"
 }
-# new_window PID KNOWN...: prints a mapped top-level window of PID that is not among KNOWN.
-new_window() {
-  local pid=$1 w k
-  shift
-  for w in $(top_windows "$pid"); do
-    for k in "$@"; do [[ $w == "$k" ]] && continue 2; done
-    echo "$w"
-    return 0
-  done
-  return 1
-}
 popup_closed() { ! popup_open "$1"; }
 is_white() {
   local r g b

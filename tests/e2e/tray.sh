@@ -7,12 +7,9 @@ source "$(dirname "$0")/lib.sh"
 start_x
 start_tray
 tray_pid=${PIDS[-1]}
-app=$WORK/app
-install_app "$app"
-expected_ini 3000 4500 >"$app/Horlane.ini"
-start_app "$app" app
+start_saved_clock 3000 4500
+app=$APP
 pid=$APP_PID
-wait_clock_window "$pid"
 wait_for 15 "the icon in the notification area" tray_icon "$pid"
 icon=$(tray_icon "$pid")
 screenshot icon

@@ -17,12 +17,9 @@ export DBUS_SESSION_BUS_ADDRESS=$BUS_ADDRESS
 PIDS+=($!)
 wait_for 10 "the notification host" grep -qx watching "$WORK/host.log"
 
-app=$WORK/app
-install_app "$app"
-expected_ini 3000 4500 >"$app/Horlane.ini"
-start_app "$app" app
+start_saved_clock 3000 4500
+app=$APP
 pid=$APP_PID
-wait_clock_window "$pid"
 
 # The host has the clock's item, from the clock's own connection, with its tip.
 wait_for 15 "the clock's item on the bus" grep -q "^item .* pid=$pid " "$WORK/host.log"

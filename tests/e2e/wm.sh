@@ -11,12 +11,9 @@ command -v xlogo >/dev/null || { echo "xlogo is missing: run scripts/install-dep
 
 start_x
 start_wm "$wm"
-app=$WORK/app
-install_app "$app"
-expected_ini 3000 4500 >"$app/Horlane.ini"
-start_app "$app" app
+start_saved_clock 3000 4500
+app=$APP
 pid=$APP_PID
-wait_clock_window "$pid"
 clock=$CLOCK_WIN
 
 # Borderless where it asked to be, with nothing of the window manager's around it.

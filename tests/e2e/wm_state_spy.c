@@ -85,7 +85,9 @@ int main(void) {
             xcb_client_message_event_t *m = (xcb_client_message_event_t *)e;
             if (m->type == net_wm_state && m->format == 32) {
                 printf("message 0x%x %s", m->window,
-                       m->data.data32[0] == 1 ? "add" : m->data.data32[0] == 0 ? "remove" : "toggle");
+                       m->data.data32[0] == 1   ? "add"
+                       : m->data.data32[0] == 0 ? "remove"
+                                                : "toggle");
                 for (int i = 1; i < 3; ++i)
                     if (m->data.data32[i])
                         print_atom(m->data.data32[i]);

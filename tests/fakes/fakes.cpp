@@ -5,5 +5,5 @@
 #include "FakeHelpViewer.h"
 #include "FakeInstanceLock.h"
 #include "FakeMessageBoxes.h"
-#include "FakeWindowManager.h"
 #include "FakeSoundPlayer.h"
+#include "FakeWindowManager.h"

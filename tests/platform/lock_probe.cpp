@@ -4,7 +4,7 @@
 // Waits for a line on stdin (so several probes can try at one instant), tries the lock and
 // prints "held" or "refused". With --child, a holder then starts a detached `sleep 60` that
 // outlives it and prints "child PID". Holds the lock until stdin closes.
-#include "platform/IInstanceLock.h"
+#include "platform/LockFileInstanceLock.h"
 
 #include <QCoreApplication>
 #include <QProcess>

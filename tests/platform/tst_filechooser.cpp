@@ -1,4 +1,4 @@
-#include "platform/IFileChooser.h"
+#include "platform/QtFileChooser.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "ChildRun.h"
-#include "platform/IClock.h"
 #include "platform/LocalZoneWatch.h"
+#include "platform/SystemClock.h"
 #include "platform/TimerFdClockChanges.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // The program's message boxes on a small screen, as the real QtMessageBoxes shows them: a
 // text of any length leaves the box on the screen with its buttons, and every line of the
 // text can still be read. Run at scale 1 and again at scale 2 (see CMakeLists.txt).
-#include "platform/IMessageBoxes.h"
+#include "platform/QtMessageBoxes.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "ChildRun.h"
 #include "platform/AppPaths.h"
-#include "platform/IHelpViewer.h"
-#include "platform/IInstanceLock.h"
+#include "platform/DesktopHelpViewer.h"
+#include "platform/LockFileInstanceLock.h"
 
 #include <QDir>
 #include <QFile>

@@ -77,6 +77,7 @@ private slots:
     void readAndWrite();
     void anySingleLineTextRoundTrips();
     void lineBreakInValueMakesNoLine();
+    void utf16SameAsPlainConversion();
     void fileFunctions();
     void failedSaveKeepsOldFile_data();
     void failedSaveKeepsOldFile();
@@ -214,8 +215,9 @@ void TstProfileFile::readAndWrite() {
     }
     doc.setValue(section, key, value);
     QCOMPARE(doc.toBytes(), after);
-    QCOMPARE(doc.encoding(),
-             after.startsWith(BOM) ? ProfileEncoding::Utf16Le : ProfileEncoding::Cp932);
+    // What the file holds is the encoding it was written in: a text CP932 can't hold turns the
+    // whole file UTF-16LE, with its byte-order mark first.
+    QCOMPARE(doc.toBytes().startsWith(BOM), after.startsWith(BOM));
     QCOMPARE(ProfileDocument::fromBytes(after).value(section, key), value);
 }
 
@@ -255,6 +257,45 @@ void TstProfileFile::lineBreakInValueMakesNoLine() {
     QCOMPARE(back.value("B", "y"), QString(" "));
 }
 
+void TstProfileFile::utf16SameAsPlainConversion() {
+    // Qt's converter against the plain one it replaced: a code unit is two bytes, low first,
+    // whatever it is (lone surrogates, U+FEFF), and a last odd byte is dropped.
+    const auto plainDecode = [](const QByteArray &b) {
+        QString text;
+        for (qsizetype i = 0; i + 1 < b.size(); i += 2)
+            text += QChar(char16_t(uchar(b[i]) | uchar(b[i + 1]) << 8));
+        return text;
+    };
+    const quint32 seed = qEnvironmentVariableIsSet("HORLANE_SEED")
+                             ? quint32(qEnvironmentVariableIntValue("HORLANE_SEED"))
+                             : QRandomGenerator::global()->generate();
+    qInfo("HORLANE_SEED=%u", seed);
+    QRandomGenerator rng(seed);
+    for (int i = 0; i < 2000; ++i) {
+        // Any unit but the line ends, blanks and quotes, which reading treats on their own.
+        QString text;
+        for (int n = rng.bounded(12); n > 0; --n) {
+            const int kind = rng.bounded(4);
+            char16_t u = kind == 0   ? char16_t(0xFEFF)
+                         : kind == 1 ? char16_t(0xD800 + rng.bounded(0x800))
+                                     : char16_t(rng.bounded(0x21, 0x10000));
+            if (u == u'"' || u == u'\'')
+                u = u'x';
+            text += QChar(u);
+        }
+        QByteArray file = utf16(QStringLiteral("[A]\r\nk=") + text);
+        if (i % 3 == 0)
+            file.append(char(rng.bounded(256)));
+        const ProfileDocument doc = ProfileDocument::fromBytes(file);
+        QCOMPARE(doc.value("A", "k"), plainDecode(file.mid(BOM.size())).mid(7));
+
+        ProfileDocument written = ProfileDocument::fromBytes(utf16(QStringLiteral("[A]\r\n")));
+        written.setValue("A", "k", text);
+        QCOMPARE(written.toBytes(),
+                 utf16(QStringLiteral("[A]\r\nk=") + text + QStringLiteral("\r\n")));
+    }
+}
+
 void TstProfileFile::fileFunctions() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -264,14 +305,20 @@ void TstProfileFile::fileFunctions() {
     QVERIFY(loadProfile(path, &doc));
     QCOMPARE(doc.toBytes(), QByteArray());
     QVERIFY(!loadProfile(dir.path(), &doc));
-    QCOMPARE(ReadIniValue(path, "Sec", "key"), QString());
+    QCOMPARE(doc.value("Sec", "key"), QString());
 
-    QCOMPARE(WriteIniValue(path, "Sec", "key", "value"), 1);
+    // One value written and read back the way the settings are: load, change, save whole.
+    doc.setValue("Sec", "key", "value");
+    QVERIFY(saveProfileAtomically(path, doc, nullptr));
     QCOMPARE(contents(path), QByteArray("[Sec]\r\nkey=value\r\n"));
-    QCOMPARE(WriteIniValue(path, "Sec", "key", " two "), 1);
-    QCOMPARE(ReadIniValue(path, "sec", "KEY"), QString(" two "));
+    QVERIFY(loadProfile(path, &doc));
+    doc.setValue("Sec", "key", " two ");
+    QVERIFY(saveProfileAtomically(path, doc, nullptr));
+    ProfileDocument back;
+    QVERIFY(loadProfile(path, &back));
+    QCOMPARE(back.value("sec", "KEY"), QString(" two "));
     QCOMPARE(fileNames(dir.path()), QStringList{"horlane.ini"});
-    QCOMPARE(WriteIniValue(dir.path(), "Sec", "key", "value"), 0);
+    QVERIFY(!saveProfileAtomically(dir.path(), doc, nullptr));
 }
 
 enum class SaveFault { TargetIsFolder, ParentIsFile, WriteFails };

@@ -1,5 +1,5 @@
-#include "platform/IFileChooser.h"
-#include "platform/IMessageBoxes.h"
+#include "platform/QtFileChooser.h"
+#include "platform/QtMessageBoxes.h"
 #include "platform/QtTranslations.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 // The real sound player, heard through a sound server of the test's own: PulseAudio with a
 // null sink, whose monitor the test records.
-#include "platform/ISoundPlayer.h"
+#include "platform/LazySoundPlayer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

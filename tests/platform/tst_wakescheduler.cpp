@@ -99,7 +99,7 @@ void TestWakeScheduler::timerFd_inPlaceAndSeesEverything() {
     TimerFdClockChanges changes;
     QVERIFY(changes.isArmed());
     // Nothing replaces this test's clock functions.
-    QVERIFY(!TimerFdClockChanges::clockIsReplaced());
+    QVERIFY(!TimerFdClockChanges::clockFakedByPreload());
     QVERIFY(changes.seesEveryChange());
     // A far-off expiry: nothing to report while the clock just runs.
     QSignalSpy changed(&changes, &IClockChanges::changed);

@@ -1,3 +1,5 @@
+#include "clock/ClockController.h"
+#include "clock/ClockWindowController.h"
 #include "clock/DateTime.h"
 #include "core/ClockApp.h"
 #include "platform/TimerFdClockChanges.h"
@@ -49,7 +51,7 @@ struct Fixture : FakeServices {
     // The timer runs out: the tick it drives, as the event loop would run it.
     void timeout() {
         QVERIFY(timer()->isActive());
-        app->tick();
+        app->clock()->tick();
     }
 };
 
@@ -302,7 +304,7 @@ void TestClockSchedule::exit_stopsTheTimerForGood() {
     f.app->exit();
     QVERIFY(!f.timer()->isActive());
     // A zone choice ticks once more on its way; it must not start the timer again.
-    f.app->chooseZone(QStringLiteral("(GMT+09:00) 東京、大阪、札幌"));
+    f.app->clock()->chooseZone(QStringLiteral("(GMT+09:00) 東京、大阪、札幌"));
     QVERIFY(!f.timer()->isActive());
 }
 
@@ -435,7 +437,7 @@ void TestClockSchedule::sameTextsAsAPlainTick_randomScripts() {
                 nextGrid += PlainTickReference::kInterval;
             }
             if (next == due) {
-                app.tick(); // the timer runs out
+                app.clock()->tick(); // the timer runs out
                 noteTicks();
                 check(next, "after the timer ran out");
             }

@@ -1,3 +1,5 @@
+#include "clock/ClockController.h"
+#include "clock/ClockWindowController.h"
 #include "core/ClockApp.h"
 #include "shell/FrmMain.h"
 #include "shell/FrmOption.h"
@@ -242,7 +244,7 @@ void TestClockWindow::menuItems_followTheWindowState() {
         else if (e == u"open")
             f.main()->mnuOpenItem->trigger();
         else
-            f.app->handleIconCode(e.toInt());
+            f.app->window()->handleIconCode(e.toInt());
         f.main()->mnuSet->hide();
     }
     QCOMPARE(f.main()->isVisible(), windowShown);
@@ -259,9 +261,9 @@ void TestClockWindow::rightReleaseOnIcon_popsUpTheMenu() {
              QList<int>{kLeftDoubleClick});
     QVERIFY(shell::TrayAdapter::codesFor(QSystemTrayIcon::MiddleClick).isEmpty());
 
-    f.app->handleIconCode(kRightDown);
+    f.app->window()->handleIconCode(kRightDown);
     QVERIFY(!f.main()->mnuSet->isVisible());
-    f.app->handleIconCode(kRightUp);
+    f.app->window()->handleIconCode(kRightUp);
     QVERIFY(f.main()->mnuSet->isVisible());
     f.main()->mnuSet->hide();
 
@@ -385,7 +387,7 @@ void TestClockWindow::daylightSavingFollowsTheZone() {
     f.pick(kMountain);
     QTest::mouseClick(f.option()->chkDLS, Qt::LeftButton, {}, QPoint(5, 5));
     QVERIFY(f.option()->chkDLS->isChecked());
-    f.app->tick();
+    f.app->clock()->tick();
     QCOMPARE(f.main()->lblDateWorld->text(), QStringLiteral("2000/05/31 18:05"));
 
     f.pick(kArizona);
@@ -400,7 +402,7 @@ void TestClockWindow::daylightSavingFollowsTheZone() {
 
 void TestClockWindow::unknownZone_endsTheProgramAfterSaving() {
     Fixture f;
-    f.app->chooseZone(QStringLiteral("(GMT+13:00) どこか"));
+    f.app->clock()->chooseZone(QStringLiteral("(GMT+13:00) どこか"));
     QCOMPARE(f.boxes.shown.size(), 1);
     QCOMPARE(f.boxes.shown[0].text,
              QStringLiteral("エラーの発生:プログラムは強制終了されます (例外00002)"));
@@ -490,7 +492,7 @@ void TestClockWindow::minimizedWindow_isBroughtBack() {
     else if (how == "open")
         f.main()->mnuOpenItem->trigger();
     else
-        f.app->handleIconCode(how.toInt());
+        f.app->window()->handleIconCode(how.toInt());
     QVERIFY(!w->isMinimized());
     QVERIFY(w->isVisible());
 }
@@ -517,7 +519,7 @@ void TestClockWindow::clockLines_partialRepaintsLeaveAWholePaint() {
         if (i == 40 || i == 45)
             QTest::mouseClick(f.option()->chkSecShow, Qt::LeftButton, {}, QPoint(5, 5));
         f.clock.advance(seconds{i < 40 || i >= 45 ? 1 : 60});
-        f.app->tick();
+        f.app->clock()->tick();
         settle();
         const QImage partial = screen();
         w->repaint();

@@ -2,6 +2,7 @@
 // user without a mouse drives them: Tab along the controls, Enter on a button, Ctrl+V.
 #include "alarm/AlarmController.h"
 #include "alarm/AlarmList.h"
+#include "clock/ClockController.h"
 #include "core/ClockApp.h"
 #include "shell/FrmMain.h"
 #include "shell/FrmOption.h"
@@ -151,7 +152,7 @@ void TestKeyboard::tabOrder_pageControlsInReadingOrderThenClose() {
     shell::FrmOption *o = f.option();
     // A zone with daylight saving, so its check box takes part.
     for (int i = 0; i < o->cboInternational->count() && !o->chkDLS->isEnabled(); ++i)
-        f.app->chooseZone(o->cboInternational->itemText(i));
+        f.app->clock()->chooseZone(o->cboInternational->itemText(i));
     QVERIFY(o->chkDLS->isEnabled());
     QVERIFY(f.openOptions(tab));
     o->SSTab1->tabBar()->setFocus(Qt::TabFocusReason);

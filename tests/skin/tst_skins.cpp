@@ -1,3 +1,5 @@
+#include "clock/ClockController.h"
+#include "clock/ClockWindowController.h"
 #include "core/ClockApp.h"
 #include "platform/ProfileFile.h"
 #include "shell/FrmMain.h"
@@ -65,7 +67,11 @@ struct Fixture : FakeServices {
         QString error;
         QVERIFY2(platform::saveProfileAtomically(iniPath(), doc, &error), qPrintable(error));
     }
-    QString ini(const QString &key) const { return platform::ReadIniValue(iniPath(), kBasic, key); }
+    QString ini(const QString &key) const {
+        platform::ProfileDocument doc;
+        platform::loadProfile(iniPath(), &doc);
+        return doc.value(kBasic, key);
+    }
 
     // A picture file of one colour in the test's folder, in the format its name ends in
     // unless told otherwise.
@@ -246,7 +252,7 @@ void TestSkins::restoring_listsNamesWithGapsClosed() {
     QCOMPARE(f.cboUI()->currentIndex(), -1);
     // Entry 1 is slot 1 now, so choosing it shows Sea.
     f.pick(1);
-    QCOMPARE(f.app->currentSkinPath(), sea);
+    QCOMPARE(f.app->skins()->currentPath(), sea);
     QCOMPARE(f.main()->picture().size(), QSize(30, 10));
 
     f.restart();
@@ -296,7 +302,7 @@ void TestSkins::choose_showsPictureAtItsOwnSize() {
     f.start();
     const QSize window = f.main()->size();
     f.pick(1);
-    QCOMPARE(f.app->currentSkinPath(), path);
+    QCOMPARE(f.app->skins()->currentPath(), path);
     QVERIFY(f.boxes.shown.isEmpty());
     const QPixmap &pm = f.main()->picture();
     const QSize kept = size.boundedTo(QSize(180, 78));
@@ -329,7 +335,7 @@ void TestSkins::choose_byKeyboard() {
     f.cboUI()->setFocus();
     QTest::keyClick(f.cboUI(), Qt::Key_Down);
     QCOMPARE(f.cboUI()->currentIndex(), 0);
-    QCOMPARE(f.app->currentSkinPath(), sea);
+    QCOMPARE(f.app->skins()->currentPath(), sea);
     QCOMPARE(f.main()->picture().size(), QSize(20, 10));
 }
 
@@ -341,7 +347,7 @@ void TestSkins::choose_emptyPathClearsLikeNoSkin() {
     QVERIFY(!f.main()->picture().isNull());
     f.pick(1);
     QVERIFY(f.main()->picture().isNull());
-    QCOMPARE(f.app->currentSkinPath(), QString());
+    QCOMPARE(f.app->skins()->currentPath(), QString());
     QVERIFY(f.boxes.shown.isEmpty());
 }
 
@@ -351,10 +357,10 @@ void TestSkins::noSkin_clearsPictureAndKeepsSelection() {
     f.writeIni({{"Sea", sea}});
     f.start();
     f.pick(0);
-    QCOMPARE(f.app->currentSkinPath(), sea);
+    QCOMPARE(f.app->skins()->currentPath(), sea);
     f.click(f.option()->cmdDefaultSkin);
     QVERIFY(f.main()->picture().isNull());
-    QCOMPARE(f.app->currentSkinPath(), QString());
+    QCOMPARE(f.app->skins()->currentPath(), QString());
     QCOMPARE(f.cboUI()->currentIndex(), 0);
     QCOMPARE(f.listEntries(), QStringList{"Sea"});
 
@@ -398,7 +404,7 @@ void TestSkins::choose_unreadablePictureSaysSoAndChangesNothing() {
     QVERIFY2(f.boxes.shown[0].text.endsWith("\r\n\r\n" + bad), qPrintable(f.boxes.shown[0].text));
     QCOMPARE(f.boxes.shown[0].icon, BoxIcon::Exclamation);
     QCOMPARE(f.boxes.shown[0].buttons, BoxButtons::Ok);
-    QCOMPARE(f.app->currentSkinPath(), sea);
+    QCOMPARE(f.app->skins()->currentPath(), sea);
     QCOMPARE(f.main()->picture().size(), QSize(20, 10));
 }
 
@@ -411,7 +417,7 @@ void TestSkins::savedSkin_comesBackAtStart() {
     QVERIFY(f.app->settingsLoaded());
     QVERIFY(!f.app->frmDialog());
     QCOMPARE(f.main()->picture().size(), QSize(20, 10));
-    QCOMPARE(f.app->currentSkinPath(), orphan);
+    QCOMPARE(f.app->skins()->currentPath(), orphan);
     QCOMPARE(f.cboUI()->currentIndex(), -1);
     f.restart();
     QCOMPARE(f.ini("UISet"), orphan);
@@ -461,7 +467,7 @@ void TestSkins::firstRun_noSkinStillWorks() {
     QVERIFY(f.app->frmDialog());
     QCOMPARE(f.cboUI()->count(), 0);
     f.click(f.option()->cmdDefaultSkin);
-    QCOMPARE(f.app->currentSkinPath(), QString());
+    QCOMPARE(f.app->skins()->currentPath(), QString());
     QVERIFY(f.main()->picture().isNull());
     QVERIFY(f.boxes.shown.isEmpty());
 }
@@ -703,7 +709,7 @@ void TestSkins::wizard_emptyName_saysSoAndStays() {
     QCOMPARE(pageOf(f.wizard()), QStringLiteral("adding"));
     QCOMPARE(f.wizard()->txtSkinWhere->text(), f.dir.filePath("x.jpg"));
     QCOMPARE(f.listEntries(), QStringList{"A"});
-    QCOMPARE(f.app->skinTable()[1], core::SkinSlot{});
+    QCOMPARE(f.app->skins()->table()[1], core::SkinSlot{});
 }
 
 void TestSkins::wizard_tenSkinLimit() {
@@ -718,7 +724,7 @@ void TestSkins::wizard_tenSkinLimit() {
     f.click(f.wizard()->cmdNext);
     QCOMPARE(pageOf(f.wizard()), QStringLiteral("closed"));
     QCOMPARE(f.cboUI()->count(), 10);
-    QCOMPARE(f.app->skinTable()[9], (core::SkinSlot{"Tenth", ""}));
+    QCOMPARE(f.app->skins()->table()[9], (core::SkinSlot{"Tenth", ""}));
 
     f.toAddPage("Eleventh", "/p/11.jpg");
     f.click(f.wizard()->cmdNext);
@@ -729,7 +735,7 @@ void TestSkins::wizard_tenSkinLimit() {
     QCOMPARE(f.boxes.shown[0].buttons, BoxButtons::Ok);
     QCOMPARE(pageOf(f.wizard()), QStringLiteral("adding"));
     QCOMPARE(f.cboUI()->count(), 10);
-    QCOMPARE(f.app->skinTable()[9], (core::SkinSlot{"Tenth", ""}));
+    QCOMPARE(f.app->skins()->table()[9], (core::SkinSlot{"Tenth", ""}));
 
     // An empty name is reported first, even when the table is full.
     f.wizard()->txtSkinName->clear();
@@ -750,10 +756,10 @@ void TestSkins::wizard_add_registersAndShowsAtOnce() {
     QVERIFY(f.boxes.shown.isEmpty());
     QCOMPARE(pageOf(f.wizard()), QStringLiteral("closed"));
     QCOMPARE(f.listEntries(), QStringList({"Sea", "青空"}));
-    QCOMPARE(f.app->skinTable()[1], (core::SkinSlot{"青空", sky}));
+    QCOMPARE(f.app->skins()->table()[1], (core::SkinSlot{"青空", sky}));
     // Shown at once, but the current skin and the list's selection stay.
     QCOMPARE(f.main()->picture().size(), QSize(40, 12));
-    QCOMPARE(f.app->currentSkinPath(), sea);
+    QCOMPARE(f.app->skins()->currentPath(), sea);
     QCOMPARE(f.cboUI()->currentIndex(), 0);
 
     f.restart();
@@ -764,7 +770,7 @@ void TestSkins::wizard_add_registersAndShowsAtOnce() {
     QCOMPARE(f.main()->picture().size(), QSize(20, 10));
     // Picking the new entry makes it current.
     f.pick(1);
-    QCOMPARE(f.app->currentSkinPath(), sky);
+    QCOMPARE(f.app->skins()->currentPath(), sky);
 }
 
 void TestSkins::wizard_add_pictureThatCannotShow_data() {
@@ -801,9 +807,9 @@ void TestSkins::wizard_add_pictureThatCannotShow() {
 
     // Registered all the same, and the wizard closes.
     QCOMPARE(f.listEntries(), QStringList({"Sea", "New"}));
-    QCOMPARE(f.app->skinTable()[1], (core::SkinSlot{"New", path}));
+    QCOMPARE(f.app->skins()->table()[1], (core::SkinSlot{"New", path}));
     QCOMPARE(pageOf(f.wizard()), QStringLiteral("closed"));
-    QCOMPARE(f.app->currentSkinPath(), sea);
+    QCOMPARE(f.app->skins()->currentPath(), sea);
     QCOMPARE(f.main()->picture().isNull(), plainAfter);
     if (!plainAfter)
         QCOMPARE(f.main()->picture().size(), QSize(20, 10));
@@ -844,10 +850,10 @@ void TestSkins::wizard_delete_rebuildsAndLastsPastRestart() {
     for (int i = 0; i < core::kSkinSlots; ++i) {
         const core::SkinSlot expected =
             i < list.size() ? core::SkinSlot{list[i], paths[list[i]]} : core::SkinSlot{};
-        QCOMPARE(f.app->skinTable()[i], expected);
+        QCOMPARE(f.app->skins()->table()[i], expected);
     }
     // The picture shown and the current skin stay, even when their skin was deleted.
-    QCOMPARE(f.app->currentSkinPath(), a);
+    QCOMPARE(f.app->skins()->currentPath(), a);
     QCOMPARE(f.main()->picture().size(), QSize(20, 10));
 
     f.restart();
@@ -932,7 +938,7 @@ void TestSkins::wizard_deletionsForgottenUnlessFinished() {
     f.deleteEntry("B");
     f.click(f.wizard()->cmdCancel);
     QCOMPARE(f.listEntries(), QStringList({"A", "B", "C"}));
-    QCOMPARE(f.app->skinTable()[1], (core::SkinSlot{"B", "/p/b.jpg"}));
+    QCOMPARE(f.app->skins()->table()[1], (core::SkinSlot{"B", "/p/b.jpg"}));
 }
 
 void TestSkins::wizard_browse_data() {

@@ -6,7 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace horlane::core {
+namespace horlane::platform {
 
 namespace {
 int g_pipe[2] = {-1, -1};
@@ -53,4 +53,4 @@ SignalBridge::~SignalBridge() {
     g_pipe[0] = g_pipe[1] = -1;
 }
 
-} // namespace horlane::core
+} // namespace horlane::platform

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace horlane::platform {
+namespace horlane::text {
 
 // Reads a decimal number as the settings have always stored them: blanks around it,
 // an optional sign, digits and an optional fractional part. Nothing else.
@@ -17,4 +17,4 @@ std::optional<std::int64_t> parseIntegerText(QStringView text, std::int64_t lo, 
 // "True"/"False" in any letter case, or a number (0 is false).
 std::optional<bool> parseBooleanText(QStringView text);
 
-} // namespace horlane::platform
+} // namespace horlane::text

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace horlane::platform {
+namespace horlane::text {
 
 std::optional<double> parseNumberText(QStringView text) {
     const QStringView t = text.trimmed();
@@ -71,4 +71,4 @@ std::optional<bool> parseBooleanText(QStringView text) {
     return *n != 0.0;
 }
 
-} // namespace horlane::platform
+} // namespace horlane::text

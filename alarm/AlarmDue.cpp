@@ -1,4 +1,4 @@
-#include "AlarmWatch.h"
+#include "AlarmDue.h"
 
 namespace horlane::alarm {
 

@@ -4,7 +4,7 @@
 
 class QSocketNotifier;
 
-namespace horlane::core {
+namespace horlane::platform {
 
 // Turns SIGTERM, SIGHUP and SIGINT into a Qt signal on the event loop, where saving is safe.
 class SignalBridge : public QObject {
@@ -20,4 +20,4 @@ private:
     QSocketNotifier *m_notifier = nullptr;
 };
 
-} // namespace horlane::core
+} // namespace horlane::platform

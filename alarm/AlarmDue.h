@@ -11,6 +11,9 @@
 
 namespace horlane::alarm {
 
+// Which alarm is due: the decision the watcher (AlarmWatcher, the controller on tmrAlarm) asks
+// for on each tick, as plain functions of the list's time texts and the present minute.
+
 // A local minute, counted from the start of the calendar; only differences and order matter.
 using Minute = std::int64_t;
 

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/IWindowManager.h"
+
+#include <QObject>
+#include <QRect>
+
+#include <memory>
+
+class QWidget;
+
+namespace horlane::shell {
+class FrmMain;
+class FrmOption;
+class ScreenKeeper;
+class TrayAdapter;
+} // namespace horlane::shell
+
+namespace horlane::clock {
+
+// The clock window's place and size in twips and the top-most check box's state.
+struct ClockWindowSettings {
+    int top = 0;
+    int left = 0;
+    int height = 0;
+    int width = 0;
+    int topMost = 0; // check-box state
+};
+
+// The clock window itself: where it stands, whether it stays above the others, its menu and
+// its notification-area icon. Help and exit are the application's: asked for by signal.
+class ClockWindowController : public QObject {
+    Q_OBJECT
+public:
+    ClockWindowController(shell::FrmMain *main, shell::FrmOption *option, shell::TrayAdapter *tray,
+                          platform::IWindowManager *windowManager, QObject *parent = nullptr);
+    ~ClockWindowController() override;
+
+    // Puts saved values into their owners; false when the check box can't take its state.
+    bool restore(const ClockWindowSettings &s);
+    // Both windows in the middle of the screen (in pixels), top-most off.
+    void setFirstRunValues(const QRect &screen);
+    ClockWindowSettings collect() const;
+
+    void applyTopMost();
+    // Brings another of our windows back onto the screens whenever they hardly show it.
+    void keepOnScreen(QWidget *window);
+    // The program icon on the windows and in the notification area.
+    void addIcons();
+    // One mouse code from the notification-area icon.
+    void handleIconCode(int code);
+    // Which of the open and close items the menu offers.
+    void updateTrayItems();
+
+signals:
+    void helpRequested(QWidget *owner);
+    void exitRequested();
+
+private:
+    shell::FrmMain *m_main;
+    shell::FrmOption *m_option;
+    shell::TrayAdapter *m_tray;
+    platform::IWindowManager *m_windowManager;
+    std::unique_ptr<shell::ScreenKeeper> m_keeper; // where the program places its windows
+    bool m_closeItemWanted = true; // what the item table says; shown only with a tray
+};
+
+} // namespace horlane::clock
