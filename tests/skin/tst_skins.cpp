@@ -432,7 +432,7 @@ void TestSkins::savedSkin_fifo_recoversWithoutWaiting() {
     // Not a picture: the start-up recovery, the path kept for the next start.
     QVERIFY(f.app->frmDialog());
     QVERIFY(f.main()->picture().isNull());
-    QCOMPARE(f.app->currentSkinPath(), pipe);
+    QCOMPARE(f.app->skins()->currentPath(), pipe);
     QVERIFY(f.boxes.shown.isEmpty());
 }
 
@@ -452,12 +452,12 @@ void TestSkins::choose_tooLargePicture_saysSo() {
     QCOMPARE(f.boxes.shown[0].text,
              QStringLiteral("スキンの画像が大きすぎるため読み込めませんでした。\r\n\r\n") + big);
     QCOMPARE(f.boxes.shown[0].icon, BoxIcon::Exclamation);
-    QCOMPARE(f.app->currentSkinPath(), sea);
+    QCOMPARE(f.app->skins()->currentPath(), sea);
     QCOMPARE(f.main()->picture().size(), QSize(20, 10));
     // A JPEG is decoded only as far as it shows, whatever its size.
     f.pick(2);
     QCOMPARE(f.boxes.shown.size(), 1);
-    QCOMPARE(f.app->currentSkinPath(), jpeg);
+    QCOMPARE(f.app->skins()->currentPath(), jpeg);
     QCOMPARE(f.main()->picture().size(), QSize(180, 78));
 }
 
@@ -893,11 +893,11 @@ void TestSkins::wizard_delete_equalNames_removesThePickedEntry() {
         names << s.name;
     QCOMPARE(f.listEntries(), names);
     for (int i = 0; i < core::kSkinSlots; ++i)
-        QCOMPARE(f.app->skinTable()[i], i < expected.size() ? expected[i] : core::SkinSlot{});
+        QCOMPARE(f.app->skins()->table()[i], i < expected.size() ? expected[i] : core::SkinSlot{});
     // Each kept skin shows its own picture when chosen.
     f.restart();
     for (int i = 0; i < expected.size(); ++i)
-        QCOMPARE(f.app->skinTable()[i], expected[i]);
+        QCOMPARE(f.app->skins()->table()[i], expected[i]);
 }
 
 void TestSkins::wizard_deleteButton_needsASelection() {
