@@ -59,6 +59,10 @@ bool loadProfile(const QString &path, ProfileDocument *doc);
 // file system that refuses), it is overwritten in place and *note says so in one line. A file
 // without its owner's write permission, or one the user may not write, is left untouched.
 // On failure returns false and sets *error to a one-line reason.
+// Not QSaveFile: its random temporary names can't be told from a user's own files when a
+// killed save's leftover is cleaned (a letter-case guess missed ~5 % of them in the sudden-death
+// test), and its direct-write fallback covers only a folder that refuses new files, not a
+// rename refused over a bind-mounted file.
 bool saveProfileAtomically(const QString &path, const ProfileDocument &doc, QString *error,
                            QString *note = nullptr);
 

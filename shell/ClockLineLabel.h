@@ -14,6 +14,9 @@ namespace horlane::shell {
 // for its font and size, then only swaps digit glyphs (the font's digits share one width) and
 // repaints just the character cells that changed, drawing exactly what QLabel draws. The text
 // is the label's own: text() and screen readers read it as from any label.
+// Hand-made rather than a plain QLabel because the clock redraws every second all day: a new
+// second costs ~81k instructions here against ~178k for a QLabel of the same font and size
+// (callgrind, tests/bench/bench_label.cpp).
 class ClockLineLabel : public QLabel {
     Q_OBJECT
 public:
