@@ -20,9 +20,9 @@
 struct SavedClock {
     int heightTwips = 630;
     QString secondsFlag = QStringLiteral("0");
-    std::optional<QString> uiSet; // the line is left out unless set
-    QList<horlane::core::SkinSlot> skins;
-    QString worldLabel; // the line is left out when empty
+    std::optional<QString> uiSet{}; // the line is left out unless set
+    QList<horlane::core::SkinSlot> skins{};
+    QString worldLabel{}; // the line is left out when empty
     int dateHour = 0;
     int dateMinute = 0;
     bool dls = false;
