@@ -18,6 +18,8 @@
 
 // A saved Horlane.ini that restores cleanly, so the clock starts without the welcome dialog.
 struct SavedClock {
+    int topTwips = 1500;
+    int leftTwips = 3000;
     int heightTwips = 630;
     QString secondsFlag = QStringLiteral("0");
     std::optional<QString> uiSet{}; // the line is left out unless set
@@ -31,8 +33,8 @@ struct SavedClock {
         const QString basic = QStringLiteral("BasicOption");
         const QString world = QStringLiteral("WorldOption");
         horlane::platform::ProfileDocument doc;
-        doc.setValue("Position", "Top", "1500");
-        doc.setValue("Position", "Left", "3000");
+        doc.setValue("Position", "Top", QString::number(topTwips));
+        doc.setValue("Position", "Left", QString::number(leftTwips));
         doc.setValue("Position", "Height", QString::number(heightTwips));
         doc.setValue("Position", "Width", "2700");
         doc.setValue(basic, "chkTopMost", "0");
