@@ -7,7 +7,7 @@
 #include "shell/TrayAdapter.h"
 #include "skin/SkinController.h"
 
-#include "FakeServices.h"
+#include "StartedClock.h"
 
 #include <QApplication>
 #include <QFile>
@@ -23,27 +23,8 @@ sys_seconds utc(int y, unsigned mo, unsigned d, int h, int mi, int s) {
     return sys_days{year{y} / mo / d} + hours{h} + minutes{mi} + seconds{s};
 }
 
-struct Fixture : FakeServices {
-    std::unique_ptr<core::ClockApp> app;
-
-    Fixture() : FakeServices(utc(2000, 6, 1, 0, 5, 3)) {}
-
-    void writeIni(const QByteArray &bytes) {
-        QFile f(iniPath());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QByteArray readIni() const {
-        QFile f(iniPath());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    core::ClockApp::StartResult start() {
-        app = std::make_unique<core::ClockApp>(services());
-        return app->start();
-    }
-    shell::FrmMain *main() const { return app->frmMain(); }
-    shell::FrmOption *option() const { return app->frmOption(); }
+struct Fixture : StartedClock {
+    Fixture() : StartedClock(utc(2000, 6, 1, 0, 5, 3)) {}
 };
 
 QByteArray restoringFile(const QByteArray &override = {}, const QByteArray &key = {}) {

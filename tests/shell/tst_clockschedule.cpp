@@ -6,7 +6,7 @@
 #include "shell/FrmMain.h"
 #include "shell/FrmOption.h"
 
-#include "FakeServices.h"
+#include "StartedClock.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -24,26 +24,21 @@ using namespace std::chrono;
 namespace {
 
 // 2000-06-01 00:05:03.250 UTC, 09:05:03.250 in the fake's local zone.
-struct Fixture : FakeServices {
-    std::unique_ptr<core::ClockApp> app;
-
+struct Fixture : StartedClock {
     explicit Fixture(const QByteArray &secondsFlag = "0",
                      platform::IClockChanges *changes = nullptr)
-        : FakeServices(sys_days{year{2000} / 6 / 1} + minutes{5} + seconds{3}) {
+        : StartedClock(sys_days{year{2000} / 6 / 1} + minutes{5} + seconds{3}) {
         clock.setIntoSecond(milliseconds{250});
-        QFile f(iniPath());
-        if (f.open(QIODevice::WriteOnly))
-            f.write("[Position]\r\nTop=1500\r\nLeft=3000\r\nHeight=1165\r\nWidth=2700\r\n"
-                    "[BasicOption]\r\nchkTopMost=0\r\nSecShowSave=" +
-                    secondsFlag +
-                    "\r\n[AlarmOption]\r\nAlarmNum=0\r\n[WorldOption]\r\nSummer=0\r\n"
-                    "WorldLabel=x\r\nDateHour=-3\r\nDateMinute=-30\r\nDLS=True\r\n");
-        f.close();
+        writeSaved({.heightTwips = 1165,
+                    .secondsFlag = QString::fromLatin1(secondsFlag),
+                    .worldLabel = QStringLiteral("x"),
+                    .dateHour = -3,
+                    .dateMinute = -30,
+                    .dls = true});
         core::Services s = services();
         if (changes)
             s.clockChanges = changes;
-        app = std::make_unique<core::ClockApp>(s);
-        app->start();
+        start(s);
     }
     QTimer *timer() const { return app->frmMain()->tmrDateTime; }
     QString local() const { return app->frmMain()->lblDateShow->text(); }

@@ -6,7 +6,7 @@
 #include "shell/Layout.h"
 #include "shell/TrayAdapter.h"
 
-#include "FakeServices.h"
+#include "StartedClock.h"
 
 #include <QApplication>
 #include <QFile>
@@ -22,28 +22,17 @@ using shell::trayCode::kRightUp;
 
 namespace {
 
-struct Fixture : FakeServices {
+struct Fixture : StartedClock {
     bool trayArea = true;
-    std::unique_ptr<core::ClockApp> app;
 
-    // Starts from a saved file so no welcome dialog gets in the way.
     explicit Fixture(int heightTwips = 630, bool placesWindows = true)
-        : FakeServices(sys_days{year{2000} / 6 / 1} + minutes{5} + seconds{3}) {
+        : StartedClock(sys_days{year{2000} / 6 / 1} + minutes{5} + seconds{3}) {
         windowManager.places = placesWindows;
-        QFile f(iniPath());
-        if (f.open(QIODevice::WriteOnly))
-            f.write(
-                "[Position]\r\nTop=1500\r\nLeft=3000\r\nHeight=" + QByteArray::number(heightTwips) +
-                "\r\nWidth=2700\r\n[BasicOption]\r\nchkTopMost=0\r\nSecShowSave=0\r\n"
-                "[AlarmOption]\r\nAlarmNum=0\r\n[WorldOption]\r\nSummer=0\r\nDateHour=0\r\n"
-                "DateMinute=0\r\nDLS=False\r\n");
-        f.close();
-        app = std::make_unique<core::ClockApp>(services());
-        app->tray()->setAvailabilityProbe([this] { return trayArea; });
-        app->start();
+        writeSaved({.heightTwips = heightTwips});
+        start(services(), [this](core::ClockApp &a) {
+            a.tray()->setAvailabilityProbe([this] { return trayArea; });
+        });
     }
-    shell::FrmMain *main() const { return app->frmMain(); }
-    shell::FrmOption *option() const { return app->frmOption(); }
 
     // Picks a zone the way the list does when the user chooses an entry.
     void pick(const QString &entry) {

@@ -5,7 +5,7 @@
 #include "shell/ScreenKeeper.h"
 #include "skin/SkinController.h"
 
-#include "FakeServices.h"
+#include "StartedClock.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -31,23 +31,12 @@ std::unique_ptr<QWidget> window(const QPoint &at) {
 }
 
 // The clock started from a saved file with its place in twips.
-struct Clock : FakeServices {
-    std::unique_ptr<core::ClockApp> app;
+struct Clock : StartedClock {
     Clock(int top, int left, bool places = true)
-        : FakeServices(sys_days{year{2000} / 6 / 1} + minutes{5}) {
+        : StartedClock(sys_days{year{2000} / 6 / 1} + minutes{5}) {
         windowManager.places = places;
-        QFile f(iniPath());
-        if (f.open(QIODevice::WriteOnly))
-            f.write(QStringLiteral("[Position]\r\nTop=%1\r\nLeft=%2\r\nHeight=630\r\nWidth=2700\r\n"
-                                   "[BasicOption]\r\nchkTopMost=0\r\nSecShowSave=0\r\n"
-                                   "[AlarmOption]\r\nAlarmNum=0\r\n[WorldOption]\r\nSummer=0\r\n"
-                                   "DateHour=0\r\nDateMinute=0\r\nDLS=False\r\n")
-                        .arg(top)
-                        .arg(left)
-                        .toLatin1());
-        f.close();
-        app = std::make_unique<core::ClockApp>(services());
-        app->start();
+        writeSaved({.topTwips = top, .leftTwips = left});
+        start();
     }
 };
 

@@ -6,7 +6,7 @@
 #include "shell/Layout.h"
 #include "skin/SkinController.h"
 
-#include "FakeServices.h"
+#include "StartedClock.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -20,23 +20,11 @@ using namespace std::chrono;
 
 namespace {
 
-struct Fixture : FakeServices {
-    std::unique_ptr<core::ClockApp> app;
-
-    // Starts from a saved file, so no welcome dialog comes up.
-    Fixture() : FakeServices(sys_days{year{2000} / 6 / 1} + minutes{5}) {
-        QFile f(iniPath());
-        if (f.open(QIODevice::WriteOnly))
-            f.write("[Position]\r\nTop=1500\r\nLeft=3000\r\nHeight=630\r\nWidth=2700\r\n"
-                    "[BasicOption]\r\nchkTopMost=0\r\nSecShowSave=0\r\n[AlarmOption]\r\n"
-                    "AlarmNum=0\r\n[WorldOption]\r\nSummer=0\r\nDateHour=0\r\nDateMinute=0\r\n"
-                    "DLS=False\r\n");
-        f.close();
-        app = std::make_unique<core::ClockApp>(services());
-        app->start();
+struct Fixture : StartedClock {
+    Fixture() : StartedClock(sys_days{year{2000} / 6 / 1} + minutes{5}) {
+        writeSaved({});
+        start();
     }
-    shell::FrmMain *main() const { return app->frmMain(); }
-    shell::FrmOption *option() const { return app->frmOption(); }
 };
 
 int px(int twips) {

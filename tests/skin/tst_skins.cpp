@@ -7,7 +7,7 @@
 #include "shell/FrmSkin1.h"
 #include "skin/SkinController.h"
 
-#include "FakeServices.h"
+#include "StartedClock.h"
 #include "Watchdog.h"
 
 #include <QApplication>
@@ -40,32 +40,12 @@ const QByteArray kGreenGif =
                         "00ff00000000"
                         "21f90400000000002c0000000006000400000204848fa957003b");
 
-struct Fixture : FakeServices {
-    std::unique_ptr<core::ClockApp> app;
-
-    Fixture() : FakeServices(sys_days{year{2000} / 6 / 1} + minutes{5}) {}
+struct Fixture : StartedClock {
+    Fixture() : StartedClock(sys_days{year{2000} / 6 / 1} + minutes{5}) {}
 
     // A settings file that restores cleanly, with the given skins and current skin path.
     void writeIni(const QList<core::SkinSlot> &skins, const QString &uiSet = {}) {
-        platform::ProfileDocument doc;
-        const QList<std::pair<QString, QString>> position = {
-            {"Top", "1500"}, {"Left", "3000"}, {"Height", "630"}, {"Width", "2700"}};
-        for (const auto &[k, v] : position)
-            doc.setValue("Position", k, v);
-        doc.setValue(kBasic, "chkTopMost", "0");
-        doc.setValue(kBasic, "UISet", uiSet);
-        doc.setValue(kBasic, "SecShowSave", "0");
-        for (int i = 0; i < skins.size(); ++i) {
-            doc.setValue(kBasic, QStringLiteral("SkinDummy%1").arg(i), skins[i].name);
-            doc.setValue(kBasic, QStringLiteral("SkinDummy1%1").arg(i), skins[i].path);
-        }
-        doc.setValue("AlarmOption", "AlarmNum", "0");
-        doc.setValue("WorldOption", "Summer", "0");
-        doc.setValue("WorldOption", "DateHour", "0");
-        doc.setValue("WorldOption", "DateMinute", "0");
-        doc.setValue("WorldOption", "DLS", "True");
-        QString error;
-        QVERIFY2(platform::saveProfileAtomically(iniPath(), doc, &error), qPrintable(error));
+        writeSaved({.uiSet = uiSet, .skins = skins, .dls = true});
     }
     QString ini(const QString &key) const {
         platform::ProfileDocument doc;
@@ -102,8 +82,7 @@ struct Fixture : FakeServices {
 
     void start() {
         Watchdog dog(QStringLiteral("the start"));
-        app = std::make_unique<core::ClockApp>(services());
-        app->start();
+        StartedClock::start();
     }
     // Exits as the menu does, then starts again on the file just written.
     void restart() {
@@ -112,8 +91,6 @@ struct Fixture : FakeServices {
         start();
     }
 
-    shell::FrmMain *main() const { return app->frmMain(); }
-    shell::FrmOption *option() const { return app->frmOption(); }
     QComboBox *cboUI() const { return option()->cboUI; }
     shell::FrmSkin1 *wizard() const { return app->skins()->wizard(); }
     QStringList listEntries() const {
