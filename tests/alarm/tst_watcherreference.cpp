@@ -10,9 +10,9 @@
 // its interval is up, as the event loop would. Clock sets and sleeps move the wall clock and
 // leave the timers' elapsed time alone, as on the machine.
 //
-// HORLANE_WATCHER_SCRIPTS=N runs N scripts (default 2000). HORLANE_WATCHER_SEED=S starts at
+// HORLANE_TEST_RUNS=N runs N scripts (default 2000). HORLANE_TEST_SEED=S starts at
 // seed S (default: a new seed every run, printed); a failure names its seed, and
-// HORLANE_WATCHER_SCRIPTS=1 HORLANE_WATCHER_SEED=<it> replays it with the whole script shown.
+// HORLANE_TEST_RUNS=1 HORLANE_TEST_SEED=<it> replays it with the whole script shown.
 // Runs longer than five minutes need QTEST_FUNCTION_TIMEOUT (in ms) raised as well.
 
 #include "alarm/AlarmController.h"
@@ -696,13 +696,13 @@ void TestWatcherReference::timerStartsAreSeen() {
 
 void TestWatcherReference::sameBoxesAsTheReference() {
     bool ok = false;
-    int scripts = qEnvironmentVariableIntValue("HORLANE_WATCHER_SCRIPTS", &ok);
+    int scripts = qEnvironmentVariableIntValue("HORLANE_TEST_RUNS", &ok);
     if (!ok || scripts <= 0)
         scripts = 2000;
-    quint64 seed = qEnvironmentVariable("HORLANE_WATCHER_SEED").toULongLong(&ok);
+    quint64 seed = qEnvironmentVariable("HORLANE_TEST_SEED").toULongLong(&ok);
     if (!ok)
         seed = QRandomGenerator::system()->generate();
-    qInfo("%d scripts from seed %llu (HORLANE_WATCHER_SEED replays them)", scripts,
+    qInfo("%d scripts from seed %llu (HORLANE_TEST_SEED replays them)", scripts,
           (unsigned long long)seed);
     QElapsedTimer took;
     took.start();

@@ -266,10 +266,10 @@ void TstProfileFile::utf16SameAsPlainConversion() {
             text += QChar(char16_t(uchar(b[i]) | uchar(b[i + 1]) << 8));
         return text;
     };
-    const quint32 seed = qEnvironmentVariableIsSet("HORLANE_SEED")
-                             ? quint32(qEnvironmentVariableIntValue("HORLANE_SEED"))
+    const quint32 seed = qEnvironmentVariableIsSet("HORLANE_TEST_SEED")
+                             ? quint32(qEnvironmentVariableIntValue("HORLANE_TEST_SEED"))
                              : QRandomGenerator::global()->generate();
-    qInfo("HORLANE_SEED=%u", seed);
+    qInfo("HORLANE_TEST_SEED=%u", seed);
     QRandomGenerator rng(seed);
     for (int i = 0; i < 2000; ++i) {
         // Any unit but the line ends, blanks and quotes, which reading treats on their own.

@@ -50,7 +50,7 @@ struct Fixture : StartedClock {
     }
 };
 
-// Seeded runs: HORLANE_TEST_SEED replays one, HORLANE_TEST_SCRIPTS runs more scripts than the
+// Seeded runs: HORLANE_TEST_SEED replays one, HORLANE_TEST_RUNS runs more scripts than the
 // few the normal run has time for.
 quint32 testSeed() {
     bool ok = false;
@@ -59,7 +59,7 @@ quint32 testSeed() {
 }
 int scriptCount(int normal) {
     bool ok = false;
-    const int n = qEnvironmentVariableIntValue("HORLANE_TEST_SCRIPTS", &ok);
+    const int n = qEnvironmentVariableIntValue("HORLANE_TEST_RUNS", &ok);
     return ok && n > 0 ? n : normal;
 }
 

@@ -169,8 +169,8 @@ const QStringList kKinds = {
 };
 
 quint32 seed() {
-    static const quint32 s = qEnvironmentVariableIsSet("HORLANE_SEED")
-                                 ? quint32(qEnvironmentVariableIntValue("HORLANE_SEED"))
+    static const quint32 s = qEnvironmentVariableIsSet("HORLANE_TEST_SEED")
+                                 ? quint32(qEnvironmentVariableIntValue("HORLANE_TEST_SEED"))
                                  : QRandomGenerator::system()->generate();
     return s;
 }
@@ -256,14 +256,14 @@ void TestPictureFile::onlyRegularFiles_neverWaiting() {
 }
 
 // The corner read against the whole picture decoded and cut, over random kinds and sizes
-// (larger and smaller than the area, and the area itself random). HORLANE_SEED replays a run;
-// HORLANE_ROUNDS runs longer.
+// (larger and smaller than the area, and the area itself random). HORLANE_TEST_SEED replays a run;
+// HORLANE_TEST_RUNS runs longer.
 void TestPictureFile::corner_matchesWholeDecode() {
-    qInfo("seed %u (set HORLANE_SEED to replay)", seed());
+    qInfo("seed %u (set HORLANE_TEST_SEED to replay)", seed());
     QRandomGenerator rng(seed());
     QTemporaryDir dir;
-    const int rounds = qEnvironmentVariableIsSet("HORLANE_ROUNDS")
-                           ? qEnvironmentVariableIntValue("HORLANE_ROUNDS")
+    const int rounds = qEnvironmentVariableIsSet("HORLANE_TEST_RUNS")
+                           ? qEnvironmentVariableIntValue("HORLANE_TEST_RUNS")
                            : 120;
     const QList<QByteArray> readable = QImageReader::supportedImageFormats();
     for (int n = 0; n < rounds; ++n) {

@@ -230,10 +230,10 @@ void TestSkinTable::rebuildAfterDelete_distinctNamesMatchByNameRule() {
             t[i] = {};
         return t;
     };
-    const quint32 seed = qEnvironmentVariableIsSet("HORLANE_SEED")
-                             ? quint32(qEnvironmentVariableIntValue("HORLANE_SEED"))
+    const quint32 seed = qEnvironmentVariableIsSet("HORLANE_TEST_SEED")
+                             ? quint32(qEnvironmentVariableIntValue("HORLANE_TEST_SEED"))
                              : QRandomGenerator::system()->generate();
-    qInfo("seed %u (set HORLANE_SEED to replay)", seed);
+    qInfo("seed %u (set HORLANE_TEST_SEED to replay)", seed);
     QRandomGenerator rng(seed);
     for (int round = 0; round < 5000; ++round) {
         SkinTable table;
