@@ -9,7 +9,7 @@
 #include "shell/FrmSkin1.h"
 #include "skin/SkinController.h"
 
-#include "StartedClock.h"
+#include "FakeServices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,18 +31,32 @@ namespace {
 
 constexpr int kMostTabs = 40; // more than either window has controls
 
-struct Fixture : StartedClock {
-    Fixture() : StartedClock(sys_days{year{2000} / 6 / 1} + minutes{5}) {
-        writeSaved({});
-        start();
+struct Fixture : FakeServices {
+    std::unique_ptr<core::ClockApp> app;
+
+    // Starts from a saved file, so no welcome dialog comes up.
+    Fixture() : FakeServices(sys_days{year{2000} / 6 / 1} + minutes{5}) {
+        QFile f(iniPath());
+        if (f.open(QIODevice::WriteOnly))
+            f.write("[Position]\r\nTop=1500\r\nLeft=3000\r\nHeight=630\r\nWidth=2700\r\n"
+                    "[BasicOption]\r\nchkTopMost=0\r\nSecShowSave=0\r\n[AlarmOption]\r\n"
+                    "AlarmNum=0\r\n[WorldOption]\r\nSummer=0\r\nDateHour=0\r\nDateMinute=0\r\n"
+                    "DLS=False\r\n");
+        f.close();
+        launch();
+    }
+    void launch() {
+        app = std::make_unique<core::ClockApp>(services());
+        app->start();
     }
     // Exit's save, then the next start from what it wrote.
     void restart() {
         QVERIFY(app->saveSettings());
         app->skins()->closeWizard();
         app.reset();
-        start();
+        launch();
     }
+    shell::FrmOption *option() const { return app->frmOption(); }
     shell::FrmSkin1 *wizard() const { return app->skins()->wizard(); }
 
     // The options window, shown and holding the keyboard, on the tab.
