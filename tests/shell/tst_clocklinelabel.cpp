@@ -1,3 +1,4 @@
+#include "SeededRuns.h"
 #include "shell/ClockLineLabel.h"
 #include "shell/FrmMain.h"
 #include "shell/Layout.h"
@@ -80,19 +81,6 @@ struct Pair {
         }
     };
 };
-
-// Seeded runs: HORLANE_TEST_SEED replays one, HORLANE_TEST_RUNS runs more scripts than the
-// few the normal run has time for.
-quint32 testSeed() {
-    bool ok = false;
-    const quint32 seed = qEnvironmentVariable("HORLANE_TEST_SEED").toUInt(&ok);
-    return ok ? seed : QRandomGenerator::system()->generate();
-}
-int scriptCount(int normal) {
-    bool ok = false;
-    const int n = qEnvironmentVariableIntValue("HORLANE_TEST_RUNS", &ok);
-    return ok && n > 0 ? n : normal;
-}
 
 QString clockText(int second, bool withSeconds = true) {
     const int s = second % 60, m = second / 60 % 60, h = second / 3600 % 24;

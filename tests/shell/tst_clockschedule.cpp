@@ -1,3 +1,4 @@
+#include "SeededRuns.h"
 #include "clock/ClockController.h"
 #include "clock/ClockWindowController.h"
 #include "clock/DateTime.h"
@@ -49,19 +50,6 @@ struct Fixture : StartedClock {
         app->clock()->tick();
     }
 };
-
-// Seeded runs: HORLANE_TEST_SEED replays one, HORLANE_TEST_RUNS runs more scripts than the
-// few the normal run has time for.
-quint32 testSeed() {
-    bool ok = false;
-    const quint32 seed = qEnvironmentVariable("HORLANE_TEST_SEED").toUInt(&ok);
-    return ok ? seed : QRandomGenerator::system()->generate();
-}
-int scriptCount(int normal) {
-    bool ok = false;
-    const int n = qEnvironmentVariableIntValue("HORLANE_TEST_RUNS", &ok);
-    return ok && n > 0 ? n : normal;
-}
 
 // A machine whose wall clock can be set: machine time runs on (the timers' time), the wall
 // clock is machine time plus whatever the sets added. Every reading is counted: only the tick
