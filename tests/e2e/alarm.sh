@@ -61,11 +61,13 @@ assert_sound_at_box() {
 }
 
 # use_local_time EPOCH: TZ for the program so that its local time is now EPOCH (seconds).
+# One reading of the clock for both: read twice, a second could turn between the readings and
+# the test's idea of the local time would lag the program's by a second.
 use_local_time() {
-  local d=$(($1 - $(date -u +%s))) sign=-
+  OFFSET=$(($1 - $(date -u +%s)))
+  local d=$OFFSET sign=-
   ((d < 0)) && { sign=+; d=$((-d)); }
   export TZ=$(printf 'HLN%s%d:%02d:%02d' "$sign" $((d / 3600)) $((d / 60 % 60)) $((d % 60)))
-  OFFSET=$(($1 - $(date -u +%s)))
 }
 local_now() { echo $(($(date -u +%s) + OFFSET)); }
 
