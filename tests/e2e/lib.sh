@@ -41,8 +41,20 @@ _cleanup() {
     on_failure || true
   elif ((rc != 0)) && [[ -n ${DISPLAY:-} ]]; then
     import -window root "$OUT_DIR/failure.png" 2>/dev/null || true
+    xwininfo -root -tree >"$OUT_DIR/failure-windows.txt" 2>&1 || true
+  fi
+  if ((rc != 0)); then
+    for i in "${PIDS[@]}"; do
+      if is_running "$i"; then
+        log "at the failure, $i ($(cat "/proc/$i/comm")) ran, waiting in $(cat "/proc/$i/wchan")"
+      else
+        log "at the failure, $i had ended"
+      fi
+    done
   fi
   for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
+    # One that ended is no longer ours: its number may be another process's by now.
+    is_running "${PIDS[i]}" || continue
     kill "${PIDS[i]}" 2>/dev/null || true
     _ended "${PIDS[i]}" 40 || kill -KILL "${PIDS[i]}" 2>/dev/null || true
   done
@@ -72,10 +84,15 @@ _ended() {
   return 1
 }
 
+# is_running PID: our child PID has not ended. The shell reaps a child as soon as it ends, and
+# process numbers come round again quickly (within minutes on a busy machine with a pid_max of
+# 32768), so only a process whose parent is this shell counts.
 is_running() {
-  local state
-  state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null || true)
-  [[ -n $state && $state != Z ]]
+  local stat state ppid
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  # The fields after the command name, which may hold spaces and brackets.
+  read -r state ppid _ <<<"${stat##*) }"
+  [[ $state != Z && $ppid == "$$" ]]
 }
 
 # wait_for SECONDS WHAT COMMAND...: polls COMMAND until it succeeds, for SECONDS times
@@ -221,9 +238,13 @@ dialogs() {
 
 # wait_clock_window PID: waits for the clock window; its id in CLOCK_WIN.
 wait_clock_window() {
-  wait_for 15 "the clock window of $1" clock_window "$1"
-  CLOCK_WIN=$(clock_window "$1")
+  wait_for 15 "the clock window of $1" _clock_or_ended "$1"
+  if ! CLOCK_WIN=$(clock_window "$1"); then
+    wait_exit "$1" 1
+    fail "the program ($1) ended with code $EXIT_CODE before showing its clock window"
+  fi
 }
+_clock_or_ended() { clock_window "$1" || ! is_running "$1"; }
 
 # new_window PID KNOWN...: prints a mapped top-level window of PID that is not among KNOWN.
 new_window() {
