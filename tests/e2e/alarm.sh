@@ -97,6 +97,20 @@ assert_box() {
   done
 }
 
+# close_box_and_exit [OPTIONS]: OK on the alarm box (BOX), the options window closed if it is
+# open (it lies over the clock; closing only hides it), then 終了 from the clock's menu; waits
+# for the program (pid) to end.
+close_box_and_exit() {
+  press_in "$BOX" Return
+  wait_for 10 "the alarm box to close" is_gone "$BOX"
+  if (($#)); then
+    press_in "$1" alt+x
+    wait_for 10 "the options window to close" is_gone "$1"
+  fi
+  menu_choose "$pid" "$CLOCK_WIN" x
+  wait_exit "$pid" 10
+}
+
 # alarm_text EPOCH: the time text Apply writes for the local minute EPOCH.
 alarm_text() { TZ=UTC date -d "@$1" '+%Y/%-m/%-d %-H:%-M'; }
 
@@ -158,13 +172,7 @@ assert_sound_at_box "first alarm" $((minute + 60))
 grep -q libQt6Multimedia "/proc/$pid/maps" || fail "the sound module was never loaded"
 assert_box "$(alarm_text $((minute + 60)))" "wake up"
 
-press_in "$BOX" Return
-wait_for 10 "the alarm box to close" is_gone "$BOX"
-# The options window lies over the clock; closing only hides it.
-press_in "$options" alt+x
-wait_for 10 "the options window to close" is_gone "$options"
-menu_choose "$pid" "$CLOCK_WIN" x
-wait_exit "$pid" 10
+close_box_and_exit "$options"
 grep -q $'^AlarmNum=1\r$' "$app/Horlane.ini" || fail "the file keeps $(grep -a AlarmNum "$app/Horlane.ini")"
 grep -qF "AlarmTime1=$(alarm_text $((minute + 120)))"$'\r' "$app/Horlane.ini" ||
   fail "the second alarm was not saved: $(grep -a AlarmTime1 "$app/Horlane.ini")"
@@ -181,10 +189,7 @@ stop_recording
 ((BOX_AT >= minute + 120 && BOX_AT <= minute + 120 + 2 * WAIT_SCALE)) || fail "the saved alarm came at $BOX_AT"
 assert_sound_at_box "saved alarm" $((minute + 120))
 assert_box "$(alarm_text $((minute + 120)))" "after restart"
-press_in "$BOX" Return
-wait_for 10 "the alarm box to close" is_gone "$BOX"
-menu_choose "$pid" "$CLOCK_WIN" x
-wait_exit "$pid" 10
+close_box_and_exit
 grep -q $'^AlarmNum=0\r$' "$app/Horlane.ini" || fail "the fired alarm is still saved"
 
 # A message far too long for the screen: the box stays on the screen, its text whole.
@@ -204,10 +209,7 @@ log "the long message's box: $bw x $bh at $bx,$by on a screen of ${SCREEN_W}x$SC
 ((bx >= 0 && by >= 0 && bx + bw <= SCREEN_W && by + bh <= SCREEN_H)) ||
   fail "the long message's box ($bw x $bh at $bx,$by) leaves the screen"
 assert_box "$(alarm_text $((minute + 180)))" "$long"
-press_in "$BOX" Return
-wait_for 10 "the alarm box to close" is_gone "$BOX"
-menu_choose "$pid" "$CLOCK_WIN" x
-wait_exit "$pid" 10
+close_box_and_exit
 grep -q $'^AlarmNum=0\r$' "$app/Horlane.ini" || fail "the long alarm is still saved"
 
 # A saved alarm far ahead keeps the watcher on from start, so it has looked at the present
@@ -233,12 +235,7 @@ applied=$(local_now)
 wait_for 10 "the alarm box for the present minute" dialogs "$pid" "$TITLE"
 BOX=$(dialogs "$pid" "$TITLE")
 assert_box "$(alarm_text "$fourth")" "right now"
-press_in "$BOX" Return
-wait_for 10 "the alarm box to close" is_gone "$BOX"
-press_in "$options" alt+x
-wait_for 10 "the options window to close" is_gone "$options"
-menu_choose "$pid" "$CLOCK_WIN" x
-wait_exit "$pid" 10
+close_box_and_exit "$options"
 grep -q $'^AlarmNum=1\r$' "$app/Horlane.ini" || fail "the file keeps $(grep -a AlarmNum "$app/Horlane.ini")"
 grep -qF $'AlarmTime1=2099/1/1 0:0\r' "$app/Horlane.ini" || fail "the far alarm was not kept"
 log "ok"
