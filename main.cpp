@@ -2,6 +2,7 @@
 #include "platform/AppPaths.h"
 #include "platform/DesktopHelpViewer.h"
 #include "platform/DesktopWindowManager.h"
+#include "platform/DisplayLossSave.h"
 #include "platform/LazySoundPlayer.h"
 #include "platform/LockFileInstanceLock.h"
 #include "platform/PlatformChoice.h"
@@ -89,6 +90,9 @@ int main(int argc, char *argv[]) {
                      &core::ClockApp::exit);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &clockApp,
                      [&clockApp](QSessionManager &) { clockApp.exit(); });
+    // Without a session manager a log-off ends the X server (or the compositor) first, and Qt
+    // then ends the program itself: the settings are saved on the way out all the same.
+    platform::DisplayLossSave displayLoss([&clockApp] { clockApp.saveWithoutDisplay(); });
 
     return QApplication::exec();
 }

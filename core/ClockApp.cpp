@@ -221,6 +221,14 @@ bool ClockApp::saveSettings() {
     return true;
 }
 
+void ClockApp::saveWithoutDisplay() {
+    if (m_exiting || m_savedWithoutDisplay)
+        return;
+    m_savedWithoutDisplay = true;
+    // Every value is held by its owner; the window's place is the one last reported to us.
+    saveSettings();
+}
+
 void ClockApp::exit() {
     if (m_exiting)
         return;

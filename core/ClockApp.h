@@ -74,6 +74,9 @@ public:
     ClockSettings collectSettings() const;
     // Saves, closes every window and ends the program.
     void exit();
+    // The display has gone and Qt is ending the program: saves as exit() does, once, without
+    // touching a window. Nothing when exit() has saved already.
+    void saveWithoutDisplay();
     void showHelp(QWidget *owner);
 
     shell::FrmMain *frmMain() const { return m_main.get(); }
@@ -106,6 +109,7 @@ private:
 
     bool m_settingsLoaded = true;
     bool m_exiting = false;
+    bool m_savedWithoutDisplay = false;
 };
 
 } // namespace horlane::core
