@@ -65,6 +65,7 @@ private slots:
     void restoredAlarms_fireAtTheirMinuteWithoutApply();
     void secondCopy_isRefusedWithoutSaving();
     void exitWithWelcomeOpen_savesAndEnds();
+    void displayLost_savesAsTheExitDoesOnce();
     void secondsSwitch_changesBothLines();
     void helpMissing_saysSoAndGoesOn();
     void helpWithoutViewer_saysSoWhenTheAnswerComes_data();
@@ -294,6 +295,42 @@ void TestStartup::exitWithWelcomeOpen_savesAndEnds() {
     QVERIFY(f.readIni().contains("\r\nTop=0\r\n"));
     QVERIFY(f.readIni().contains("AlarmTime3=2000/6/3 9:10"));
     QVERIFY(!f.main()->isVisible());
+}
+
+void TestStartup::displayLost_savesAsTheExitDoesOnce() {
+    // The same changes twice: one run ends through the exit item, the other loses its display.
+    const QByteArray other = "[Position]\r\nTop=1\r\n";
+    QByteArray exited;
+    {
+        Fixture f;
+        f.writeIni(restoringFile());
+        f.start();
+        QTest::mouseClick(f.option()->chkSecShow, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(f.option()->chkTopMost, Qt::LeftButton, {}, QPoint(5, 5));
+        f.main()->mnuExitItem->trigger();
+        exited = f.readIni();
+        // The exit has saved: losing the display on the way out writes nothing more.
+        f.writeIni(other);
+        f.app->saveWithoutDisplay();
+        QCOMPARE(f.readIni(), other);
+    }
+    QVERIFY(exited.contains("\r\nSecShowSave=0\r\n"));
+    QVERIFY(exited.contains("\r\nchkTopMost=0\r\n"));
+
+    Fixture f;
+    f.writeIni(restoringFile());
+    f.start();
+    QTest::mouseClick(f.option()->chkSecShow, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(f.option()->chkTopMost, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(f.readIni(), restoringFile());
+    f.app->saveWithoutDisplay();
+    QCOMPARE(f.readIni(), exited);
+    // No window is touched and the loop is not ended: Qt ends the program.
+    QVERIFY(f.main()->isVisible());
+    QCOMPARE(f.quits, 0);
+    f.writeIni(other);
+    f.app->saveWithoutDisplay();
+    QCOMPARE(f.readIni(), other);
 }
 
 void TestStartup::secondsSwitch_changesBothLines() {
