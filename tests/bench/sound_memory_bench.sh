@@ -110,6 +110,8 @@ one_run() {
   wait_quiet
   AFTER=$(rss_kb "$pid")
   ask quit
+  for ((t = 0; t < 100; t++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && { log "the player did not end; killed"; kill -KILL "$pid"; }
   wait "$pid" 2>/dev/null || true
 }
 

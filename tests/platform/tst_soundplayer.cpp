@@ -22,6 +22,15 @@ namespace {
 
 constexpr int kRate = 22050;
 
+// How much more a long sound may cost than the chime. The sanitizer keeps freed memory in
+// quarantine, so there every small buffer a sound passes through stays resident for a while;
+// a whole file read into memory still shows far above it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kAllowanceKb = 64 * 1024;
+#else
+constexpr qint64 kAllowanceKb = 5 * 1024;
+#endif
+
 QByteArray le(quint64 v, int bytes, bool big = false) {
     QByteArray out(bytes, '\0');
     for (int i = 0; i < bytes; ++i)
@@ -107,16 +116,20 @@ bool holdsOpen(const QString &path) {
 }
 
 struct Heard {
-    double peak = 0;  // 0..1
-    double pitch = 0; // Hz, from the zero crossings of the loud part
+    double peak = 0;     // 0..1
+    double pitch = 0;    // Hz, from the zero crossings of the loud part
+    double onsetMs = -1; // when it first got loud, from the start of the recording
 };
 
 Heard analyse(const QByteArray &raw) {
     Heard h;
     const auto *s = reinterpret_cast<const qint16 *>(raw.constData());
     const qsizetype n = raw.size() / 2;
-    for (qsizetype i = 0; i < n; ++i)
+    for (qsizetype i = 0; i < n; ++i) {
         h.peak = std::max(h.peak, std::abs(s[i]) / 32768.0);
+        if (h.onsetMs < 0 && std::abs(int(s[i])) > 3000)
+            h.onsetMs = i * 1000.0 / kRate;
+    }
     // The pitch from the zero crossings of the 20 ms blocks that are clearly sound.
     constexpr qsizetype kBlock = kRate / 50;
     qsizetype loud = 0, crossings = 0;
@@ -318,15 +331,20 @@ private slots:
         record([&] { player.play(HORLANE_CHIME); }, 1.5); // the sound server's first connection
         record([&] { player.play(HORLANE_CHIME); }, 1.5);
         const qint64 chimeKb = m_peakKb;
+        const Heard chime = analyse(record([&] { player.play(HORLANE_CHIME); }, 1.5));
 
         const Heard h = analyse(record([&] { player.play(song); }, 3.0));
         const qint64 songKb = m_peakKb;
         qInfo("resident memory: %lld kB with the chime, %lld kB with the song", chimeKb, songKb);
+        qInfo("heard %.0f ms after play() for the chime, %.0f ms for the song", chime.onsetMs,
+              h.onsetMs);
         QVERIFY2(
-            songKb - chimeKb < 5 * 1024,
+            songKb - chimeKb < kAllowanceKb,
             qPrintable(
                 QStringLiteral("the song took %1 kB more than the chime").arg(songKb - chimeKb)));
         // It is heard from its start, not after a long read.
+        QVERIFY2(h.onsetMs >= 0 && h.onsetMs < chime.onsetMs + 250,
+                 qPrintable(QString::number(h.onsetMs)));
         QVERIFY2(h.peak > 0.2, qPrintable(QString::number(h.peak)));
         QVERIFY2(std::abs(h.pitch - 440) < 25, qPrintable(QString::number(h.pitch)));
 
@@ -335,7 +353,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!holdsOpen(song) && !holdsOpen(HORLANE_CHIME), 15000);
         const qint64 afterKb = residentKb();
         qInfo("resident memory after both: %lld kB", afterKb);
-        QVERIFY2(afterKb - chimeKb < 5 * 1024, qPrintable(QString::number(afterKb - chimeKb)));
+        QVERIFY2(afterKb - chimeKb < kAllowanceKb, qPrintable(QString::number(afterKb - chimeKb)));
     }
 
     // The file is read while it plays and let go of when it has played out.
