@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Alarms on a real X server with a real sound server: an alarm set through the options window
 # fires at its minute, its sound comes out of the sound server (recorded from the null sink's
-# monitor) and its box reads exactly; an alarm saved at exit fires after a restart.
+# monitor) and its box reads exactly; an alarm saved at exit fires after a restart; a song of
+# 1 GiB as the alarm sound costs the program no more memory than the chime.
 #
 # The program's local time comes from TZ; an offset with seconds puts the test near the end
 # of a minute, so the alarm's minute comes within seconds instead of up to a minute.
@@ -111,6 +112,9 @@ close_box_and_exit() {
   wait_exit "$pid" 10
 }
 
+# rss_kb PID: the process's resident memory in kB.
+rss_kb() { awk '$1 == "VmRSS:" {print $2}' "/proc/$1/status"; }
+
 # alarm_text EPOCH: the time text Apply writes for the local minute EPOCH.
 alarm_text() { TZ=UTC date -d "@$1" '+%Y/%-m/%-d %-H:%-M'; }
 
@@ -182,9 +186,11 @@ use_local_time $((minute + 112))
 start_app "$app" second
 pid=$APP_PID
 wait_clock_window "$pid"
+chime_before=$(rss_kb "$pid")
 start_recording second
 wait_alarm "$pid"
 sleep 1
+chime_during=$(rss_kb "$pid")
 stop_recording
 ((BOX_AT >= minute + 120 && BOX_AT <= minute + 120 + 2 * WAIT_SCALE)) || fail "the saved alarm came at $BOX_AT"
 assert_sound_at_box "saved alarm" $((minute + 120))
@@ -211,6 +217,46 @@ log "the long message's box: $bw x $bh at $bx,$by on a screen of ${SCREEN_W}x$SC
 assert_box "$(alarm_text $((minute + 180)))" "$long"
 close_box_and_exit
 grep -q $'^AlarmNum=0\r$' "$app/Horlane.ini" || fail "the long alarm is still saved"
+
+# A song as the alarm sound, claiming 1 GiB (a tone, then silence held by a sparse file): it is
+# heard from the alarm's minute, and read as it plays it costs what the chime cost above.
+song=$WORK/song.wav
+python3 - "$song" <<'PY'
+import math, struct, sys
+rate, data = 22050, 1 << 30
+tone = b''.join(struct.pack('<h', int(13000 * math.sin(2 * math.pi * 440 * i / rate)))
+                for i in range(3 * rate))
+with open(sys.argv[1], 'wb') as f:
+    f.write(b'RIFF' + struct.pack('<I', 36 + data) + b'WAVE')
+    f.write(b'fmt ' + struct.pack('<IHHIIHH', 16, 1, 1, rate, rate * 2, 2, 16))
+    f.write(b'data' + struct.pack('<I', data) + tone)
+    f.truncate(44 + data)
+PY
+sed -i -e "s|^AlarmNum=0\r\$|AlarmNum=1\r\nAlarmTime1=$(alarm_text $((minute + 240)))\r\nAlarmMessage1=song\r|" \
+  -e "s|^Sound=.*|Sound=$song\r|" "$app/Horlane.ini"
+grep -q $'^AlarmNum=1\r$' "$app/Horlane.ini" || fail "could not write the song's alarm"
+use_local_time $((minute + 230))
+start_app "$app" song
+pid=$APP_PID
+wait_clock_window "$pid"
+song_before=$(rss_kb "$pid")
+start_recording song
+wait_alarm "$pid"
+sleep 1
+song_during=$(rss_kb "$pid")
+stop_recording
+assert_sound_at_box "song" $((minute + 240))
+assert_box "$(alarm_text $((minute + 240)))" "song"
+log "resident memory: $chime_before kB before the chime's alarm, $chime_during kB a second after; $song_before kB before the song's, $song_during kB a second after"
+# The sanitizer build keeps freed memory in quarantine for a while: more may stay resident
+# there, and a whole gigabyte still shows.
+allowance=$((5 * 1024))
+ldd "$HORLANE_BIN" | grep -q libasan && allowance=$((64 * 1024))
+(((song_during - song_before) - (chime_during - chime_before) < allowance)) ||
+  fail "the song's alarm took $((song_during - song_before)) kB, the chime's $((chime_during - chime_before)) kB"
+close_box_and_exit
+grep -qF "Sound=$song"$'\r' "$app/Horlane.ini" || fail "the song's path was not kept"
+sed -i 's|^Sound=.*|Sound=C:\\WINDOWS\\MEDIA\\Notify.wav\r|' "$app/Horlane.ini"
 
 # A saved alarm far ahead keeps the watcher on from start, so it has looked at the present
 # minute before the user applies an alarm for it; that alarm rings at once all the same.

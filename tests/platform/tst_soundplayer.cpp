@@ -3,6 +3,7 @@
 #include "platform/LazySoundPlayer.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -11,6 +12,9 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
+
+#include <sys/stat.h>
 
 using namespace horlane::platform;
 
@@ -18,41 +22,114 @@ namespace {
 
 constexpr int kRate = 22050;
 
-// A mono 16-bit WAV of a sine tone.
-void writeTone(const QString &path, double hz, double seconds) {
-    const int n = int(seconds * kRate);
+// How much more a long sound may cost than the chime. The sanitizer keeps freed memory in
+// quarantine, so there every small buffer a sound passes through stays resident for a while;
+// a whole file read into memory still shows far above it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kAllowanceKb = 64 * 1024;
+#else
+constexpr qint64 kAllowanceKb = 5 * 1024;
+#endif
+
+QByteArray le(quint64 v, int bytes, bool big = false) {
+    QByteArray out(bytes, '\0');
+    for (int i = 0; i < bytes; ++i)
+        out[big ? bytes - 1 - i : i] = char((v >> (8 * i)) & 0xff);
+    return out;
+}
+
+// How a tone is stored.
+struct Kind {
+    int tag = 1; // 1 PCM, 3 float
+    int bits = 16;
+    int channels = 1;
+    int rate = kRate;
+    bool big = false;        // RIFX
+    bool extensible = false; // WAVE_FORMAT_EXTENSIBLE
+    double claims = 1;       // what the data chunk claims, against what it holds
+};
+
+// A WAV of a sine tone, every channel alike.
+QByteArray toneWav(double hz, double seconds, const Kind &k = {}) {
+    const int n = int(seconds * k.rate);
+    const int bytes = k.bits / 8;
     QByteArray data;
+    data.reserve(n * bytes * k.channels);
     for (int i = 0; i < n; ++i) {
-        const auto v = qint16(std::lround(12000 * std::sin(2 * M_PI * hz * i / kRate)));
-        data.append(char(v & 0xff)).append(char((v >> 8) & 0xff));
+        const double v = 0.4 * std::sin(2 * M_PI * hz * i / k.rate);
+        QByteArray sample;
+        if (k.tag == 3 && k.bits == 32) {
+            const float f = float(v);
+            quint32 b;
+            std::memcpy(&b, &f, 4);
+            sample = le(b, 4, k.big);
+        } else if (k.tag == 3) {
+            quint64 b;
+            std::memcpy(&b, &v, 8);
+            sample = le(b, 8, k.big);
+        } else if (k.bits == 8) {
+            sample = le(quint8(std::lround(128 + 127 * v)), 1);
+        } else {
+            const double full = std::ldexp(1.0, k.bits - 1) - 1;
+            sample = le(quint64(qint64(std::llround(full * v))), bytes, k.big);
+        }
+        for (int c = 0; c < k.channels; ++c)
+            data += sample;
     }
-    auto le = [](quint32 v, int bytes) {
-        QByteArray out;
-        for (int i = 0; i < bytes; ++i)
-            out.append(char((v >> (8 * i)) & 0xff));
-        return out;
-    };
-    auto le32 = [&](quint32 v) { return le(v, 4); };
-    auto le16 = [&](quint16 v) { return le(v, 2); };
-    QByteArray wav = "RIFF" + le32(36 + data.size()) + "WAVEfmt " + le32(16) + le16(1) + le16(1) +
-                     le32(kRate) + le32(kRate * 2) + le16(2) + le16(16) + "data" +
-                     le32(data.size()) + data;
+    const int align = bytes * k.channels;
+    QByteArray fmt = le(k.extensible ? 0xFFFE : k.tag, 2, k.big) + le(k.channels, 2, k.big) +
+                     le(k.rate, 4, k.big) + le(quint32(k.rate) * align, 4, k.big) +
+                     le(align, 2, k.big) + le(k.bits, 2, k.big);
+    if (k.extensible)
+        fmt += le(22, 2) + le(k.bits, 2) + le(0, 4) + le(k.tag, 2) + le(0, 2) + le(0, 2) +
+               le(0x10, 2) + QByteArray::fromHex("800000aa00389b71");
+    const quint32 claimed = quint32(std::min(data.size() * k.claims, 4294967295.0));
+    const QByteArray chunks =
+        "fmt " + le(fmt.size(), 4, k.big) + fmt + "data" + le(claimed, 4, k.big) + data;
+    return (k.big ? "RIFX" : "RIFF") + le(4 + chunks.size(), 4, k.big) + "WAVE" + chunks;
+}
+
+void writeTone(const QString &path, double hz, double seconds, const Kind &k = {}) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(wav);
+    f.write(toneWav(hz, seconds, k));
+}
+
+// The process's resident memory, kB.
+qint64 residentKb() {
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// Whether the process holds `path` open.
+bool holdsOpen(const QString &path) {
+    const QString target = QFileInfo(path).canonicalFilePath();
+    for (const QFileInfo &fd : QDir("/proc/self/fd").entryInfoList(QDir::System | QDir::Files))
+        if (fd.symLinkTarget() == target)
+            return true;
+    return false;
 }
 
 struct Heard {
-    double peak = 0;  // 0..1
-    double pitch = 0; // Hz, from the zero crossings of the loud part
+    double peak = 0;     // 0..1
+    double pitch = 0;    // Hz, from the zero crossings of the loud part
+    double onsetMs = -1; // when it first got loud, from the start of the recording
 };
 
 Heard analyse(const QByteArray &raw) {
     Heard h;
     const auto *s = reinterpret_cast<const qint16 *>(raw.constData());
     const qsizetype n = raw.size() / 2;
-    for (qsizetype i = 0; i < n; ++i)
+    for (qsizetype i = 0; i < n; ++i) {
         h.peak = std::max(h.peak, std::abs(s[i]) / 32768.0);
+        if (h.onsetMs < 0 && std::abs(int(s[i])) > 3000)
+            h.onsetMs = i * 1000.0 / kRate;
+    }
     // The pitch from the zero crossings of the 20 ms blocks that are clearly sound.
     constexpr qsizetype kBlock = kRate / 50;
     qsizetype loud = 0, crossings = 0;
@@ -73,6 +150,8 @@ Heard analyse(const QByteArray &raw) {
 
 } // namespace
 
+Q_DECLARE_METATYPE(Kind)
+
 class TestSoundPlayer : public QObject {
     Q_OBJECT
 
@@ -80,6 +159,7 @@ class TestSoundPlayer : public QObject {
     QProcess m_server;
     QProcess m_recorder;
     QString m_socket;
+    qint64 m_peakKb = 0; // the highest resident memory seen while record() listened
 
     // What came out of the null sink while act() ran and for `seconds` after it. The monitor
     // is recorded from the start; what came before (a sound of the case before) is dropped.
@@ -90,9 +170,11 @@ class TestSoundPlayer : public QObject {
         QByteArray data;
         QElapsedTimer t;
         t.start();
+        m_peakKb = residentKb();
         while (t.elapsed() < seconds * 1000) {
             QTest::qWait(50);
             data += m_recorder.readAllStandardOutput();
+            m_peakKb = std::max(m_peakKb, residentKb());
         }
         return data;
     }
@@ -180,6 +262,9 @@ private slots:
         QTest::newRow("empty") << QString();
         QTest::newRow("the Windows default") << "C:\\WINDOWS\\MEDIA\\Notify.wav";
         QTest::newRow("not a WAV") << m_dir.filePath("notes.wav");
+        // Opening one for reading would wait for a writer that never comes.
+        QTest::newRow("a FIFO") << m_dir.filePath("fifo.wav");
+        QTest::newRow("a WAV of compressed sound") << m_dir.filePath("adpcm.wav");
     }
 
     void unplayablePath_playsTheChime() {
@@ -189,11 +274,103 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("these are not sound samples\n");
         }
+        if (path.endsWith("fifo.wav") && !QFileInfo::exists(path))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        if (path.endsWith("adpcm.wav")) {
+            QByteArray wav = toneWav(440, 1);
+            wav[20] = 2; // the format tag of Microsoft ADPCM
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(wav);
+        }
         LazySoundPlayer player(HORLANE_SOUND_MODULE, HORLANE_CHIME);
         const Heard h = analyse(record([&] { player.play(path); }, 1.2));
         QVERIFY2(h.peak > 0.2, qPrintable(QString::number(h.peak)));
         // The chime's two notes lie between E5 and G5.
         QVERIFY2(h.pitch > 600 && h.pitch < 850, qPrintable(QString::number(h.pitch)));
+    }
+    // Each kind of sample a WAV may hold is heard as it was written.
+    void playsEachKindOfWav_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::newRow("8-bit") << Kind{1, 8};
+        QTest::newRow("16-bit stereo 44.1 kHz") << Kind{1, 16, 2, 44100};
+        QTest::newRow("24-bit") << Kind{1, 24};
+        QTest::newRow("32-bit") << Kind{1, 32};
+        QTest::newRow("float") << Kind{3, 32, 2, 48000};
+        QTest::newRow("double") << Kind{3, 64};
+        QTest::newRow("big-endian (RIFX)") << Kind{1, 16, 1, kRate, true};
+        QTest::newRow("extensible") << Kind{1, 16, 2, 48000, false, true};
+        // A copy cut short, or a recording whose header was never finished.
+        QTest::newRow("claims more than it holds") << Kind{1, 16, 1, kRate, false, false, 40};
+    }
+
+    void playsEachKindOfWav() {
+        QFETCH(Kind, kind);
+        const QString path = m_dir.filePath("kind.wav");
+        writeTone(path, 440, 1.2, kind);
+        LazySoundPlayer player(HORLANE_SOUND_MODULE, HORLANE_CHIME);
+        const Heard h = analyse(record([&] { player.play(path); }, 1.0));
+        QVERIFY2(h.peak > 0.2, qPrintable(QString::number(h.peak)));
+        QVERIFY2(std::abs(h.pitch - 440) < 25, qPrintable(QString::number(h.pitch)));
+    }
+
+    // A long sound costs what the chime costs while it plays, and nothing once it has gone.
+    // The song is a tone and then silence, 1 GiB of it claimed and held by a sparse file.
+    void longSound_costsNoMoreThanTheChime() {
+        const QString song = m_dir.filePath("song.wav");
+        {
+            QByteArray head = toneWav(440, 3);
+            const qint64 total = (qint64(1) << 30) + 44;
+            head.replace(40, 4, le(quint32(total - 44), 4));
+            QFile f(song);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(head);
+            QVERIFY(f.resize(total));
+        }
+        LazySoundPlayer player(HORLANE_SOUND_MODULE, HORLANE_CHIME);
+        record([&] { player.play(HORLANE_CHIME); }, 1.5); // the sound server's first connection
+        record([&] { player.play(HORLANE_CHIME); }, 1.5);
+        const qint64 chimeKb = m_peakKb;
+        const Heard chime = analyse(record([&] { player.play(HORLANE_CHIME); }, 1.5));
+
+        const Heard h = analyse(record([&] { player.play(song); }, 3.0));
+        const qint64 songKb = m_peakKb;
+        qInfo("resident memory: %lld kB with the chime, %lld kB with the song", chimeKb, songKb);
+        qInfo("heard %.0f ms after play() for the chime, %.0f ms for the song", chime.onsetMs,
+              h.onsetMs);
+        QVERIFY2(
+            songKb - chimeKb < kAllowanceKb,
+            qPrintable(
+                QStringLiteral("the song took %1 kB more than the chime").arg(songKb - chimeKb)));
+        // It is heard from its start, not after a long read.
+        QVERIFY2(h.onsetMs >= 0 && h.onsetMs < chime.onsetMs + 250,
+                 qPrintable(QString::number(h.onsetMs)));
+        QVERIFY2(h.peak > 0.2, qPrintable(QString::number(h.peak)));
+        QVERIFY2(std::abs(h.pitch - 440) < 25, qPrintable(QString::number(h.pitch)));
+
+        // The chime stops it; once the chime too has played out, neither is held.
+        record([&] { player.play(HORLANE_CHIME); }, 1.0);
+        QTRY_VERIFY_WITH_TIMEOUT(!holdsOpen(song) && !holdsOpen(HORLANE_CHIME), 15000);
+        const qint64 afterKb = residentKb();
+        qInfo("resident memory after both: %lld kB", afterKb);
+        QVERIFY2(afterKb - chimeKb < kAllowanceKb, qPrintable(QString::number(afterKb - chimeKb)));
+    }
+
+    // The file is read while it plays and let go of when it has played out.
+    void fileIsHeldOnlyWhileItPlays() {
+        const QString tone = m_dir.filePath("short.wav");
+        writeTone(tone, 440, 1.0);
+        LazySoundPlayer player(HORLANE_SOUND_MODULE, HORLANE_CHIME);
+        bool heldWhilePlaying = false;
+        record(
+            [&] {
+                player.play(tone);
+                QTest::qWait(300);
+                heldWhilePlaying = holdsOpen(tone);
+            },
+            0.1);
+        QVERIFY(heldWhilePlaying);
+        QTRY_VERIFY_WITH_TIMEOUT(!holdsOpen(tone), 10000);
     }
 };
 
