@@ -6,6 +6,7 @@
 #include "shell/FrmMain.h"
 #include "shell/FrmOption.h"
 #include "shell/Layout.h"
+#include "shell/TextFit.h"
 #include "text/NumberText.h"
 
 namespace horlane::clock {
@@ -52,6 +53,7 @@ bool ClockController::restore(const ClockLineSettings &s) {
     bool whole = shell::setCheckState(m_option->chkSecShow, int(secondsFlag.value_or(0)));
     whole &= shell::setCheckState(m_option->chkDLS, s.summer);
     m_main->lblWhereElse->setText(s.worldLabel);
+    shell::fitLabelToText(m_main->lblWhereElse);
     m_option->lblAddHour->setText(s.hourOffset);
     m_option->lblAddMinute->setText(s.minuteOffset);
     m_option->chkDLS->setEnabled(s.dlsAllowed);
@@ -104,6 +106,7 @@ void ClockController::chooseZone(const QString &entryText) {
     switch (c.kind) {
     case ZoneChoice::Kind::Zone:
         m_main->lblWhereElse->setText(c.zone->label);
+        shell::fitLabelToText(m_main->lblWhereElse);
         m_option->lblAddHour->setText(QString::number(c.zone->hourOffset));
         m_option->lblAddMinute->setText(QString::number(c.zone->minuteOffset));
         m_option->chkDLS->setEnabled(c.dlsAllowed);

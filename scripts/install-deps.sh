@@ -21,6 +21,7 @@ PKGS=(
   pulseaudio pulseaudio-utils dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
   clang libclang-rt-14-dev # the fuzzers' compiler and libFuzzer: fuzz/run.sh
   clang-format # the format test
+  fonts-noto-cjk fonts-vlgothic # tst_textfits: captions whole with each Japanese font alone
 )
 
 SUDO=""

@@ -1,6 +1,7 @@
 #include "FrmDialog.h"
 
 #include "Layout.h"
+#include "TextFit.h"
 
 #include <QCloseEvent>
 #include <QIcon>
@@ -64,6 +65,8 @@ FrmDialog::FrmDialog(QWidget *parent)
     cmdOK->setDefault(true);
     placeTwips(cmdOK, 2880, 2640, 1215, 375);
     connect(cmdOK, &QPushButton::clicked, this, &FrmDialog::okClicked);
+    // In a font other than the design's, a caption grows rather than lose its end.
+    fitLabelsToText(Frame1);
 }
 
 void FrmDialog::reportClosing() {

@@ -1,6 +1,7 @@
 #include "FrmMain.h"
 
 #include "Layout.h"
+#include "TextFit.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -71,6 +72,7 @@ FrmMain::FrmMain(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
     m_inner->setAttribute(Qt::WA_TransparentForMouseEvents);
     lblWhere = makeLineLabel(m_inner, "lblWhere", 45, 30, 735, 210, kCaptionRed);
     lblWhere->setText(QString::fromUtf16(kLocalHeading));
+    fitLabelToText(lblWhere);
     lblDateShow = makeClockLine(m_inner, "lblDateShow", 240);
     lblWhereElse = makeLineLabel(m_inner, "lblWhereElse", 45, 555, 2535, 210, kCaptionRed);
     lblDateWorld = makeClockLine(m_inner, "lblDateWorld", 780);

@@ -4,6 +4,7 @@
 #include "Layout.h"
 #include "OneLineField.h"
 #include "TabPage.h"
+#include "TextFit.h"
 
 #include <QHeaderView>
 #include <QTabBar>
@@ -272,6 +273,8 @@ void FrmOption::showEvent(QShowEvent *e) {
         SSTab1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 6px; }"));
         // The substitute font sets kana wider than the original; never clip the caption.
         chkDLS->resize(std::max(chkDLS->width(), chkDLS->sizeHint().width()), chkDLS->height());
+        // In a font other than the design's, a caption grows rather than lose its end.
+        fitLabelsToText(this);
     }
     QWidget::showEvent(e);
 }

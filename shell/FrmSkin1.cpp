@@ -3,6 +3,7 @@
 #include "EnterClicksButtons.h"
 #include "Layout.h"
 #include "OneLineField.h"
+#include "TextFit.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -164,6 +165,8 @@ FrmSkin1::FrmSkin1(QWidget *parent)
     cmdNext = makeButton(this, "cmdNext", kWizardNext, 3720, 3480, 1215, 350);
     cmdCancel = makeButton(this, "cmdCancel", kCancel, 5160, 3480, 1215, 350);
 
+    // In a font other than the design's, a caption grows rather than lose its end.
+    fitLabelsToText(this);
     OneLineField::install(txtSkinName);
     OneLineField::install(txtSkinWhere);
     EnterClicksButtons::install(this);

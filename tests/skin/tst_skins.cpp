@@ -5,6 +5,7 @@
 #include "shell/FrmMain.h"
 #include "shell/FrmOption.h"
 #include "shell/FrmSkin1.h"
+#include "shell/Layout.h"
 #include "skin/SkinController.h"
 
 #include "StartedClock.h"
@@ -1005,6 +1006,8 @@ void TestSkins::wizard_exitClosesItUnchanged() {
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // The font the forms' places were drawn for, as the program sets it.
+    shell::installUiFont();
     TestSkins t;
     return QTest::qExec(&t, argc, argv);
 }
