@@ -54,7 +54,7 @@ ClockWindowController::ClockWindowController(shell::FrmMain *main, shell::FrmOpt
             main->setLeftTwips(platform::pixelsToTwips(p.x()));
             main->setTopTwips(platform::pixelsToTwips(p.y()));
         });
-        m_keeper->watch(m_option);
+        m_keeper->watch(m_option, {}, shell::ScreenKeeper::Rule::Whole);
     }
 }
 
@@ -62,7 +62,7 @@ ClockWindowController::~ClockWindowController() = default;
 
 void ClockWindowController::keepOnScreen(QWidget *window) {
     if (m_keeper)
-        m_keeper->watch(window);
+        m_keeper->watch(window, {}, shell::ScreenKeeper::Rule::Whole);
 }
 
 bool ClockWindowController::restore(const ClockWindowSettings &s) {

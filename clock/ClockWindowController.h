@@ -43,7 +43,7 @@ public:
     ClockWindowSettings collect() const;
 
     void applyTopMost();
-    // Brings another of our windows back onto the screens whenever they hardly show it.
+    // Keeps another of our windows (a dialog, the wizard) wholly on the screen it opens on.
     void keepOnScreen(QWidget *window);
     // The program icon on the windows and in the notification area.
     void addIcons();

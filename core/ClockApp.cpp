@@ -58,11 +58,8 @@ ClockApp::ClockApp(Services services, QObject *parent)
     m_window = std::make_unique<clock::ClockWindowController>(m_main.get(), m_option.get(),
                                                               m_tray.get(), m_s.windowManager);
 
-    // Runs after the skin controller has opened the wizard.
-    connect(m_option->cmdSkinWizard, &QPushButton::clicked, this, [this] {
-        if (QWidget *wizard = m_skins->wizard())
-            m_window->keepOnScreen(wizard);
-    });
+    connect(m_skins.get(), &skin::SkinController::wizardOpening, m_window.get(),
+            &clock::ClockWindowController::keepOnScreen);
     connect(m_clock.get(), &clock::ClockController::unknownZone, this, &ClockApp::exit);
     connect(m_window.get(), &clock::ClockWindowController::helpRequested, this,
             &ClockApp::showHelp);
@@ -182,6 +179,7 @@ void ClockApp::recovery() {
         m_s.windowManager->keepOffTaskbar(m_dialog.data());
         connect(m_dialog.data(), &shell::FrmDialog::okClicked, this, &ClockApp::welcomeOk);
         connect(m_dialog.data(), &shell::FrmDialog::closing, this, &ClockApp::showClockWindow);
+        m_window->keepOnScreen(m_dialog.data());
     }
     m_dialog->show();
 }

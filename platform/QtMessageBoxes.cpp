@@ -1,5 +1,7 @@
 #include "QtMessageBoxes.h"
 
+#include "WholeOnScreen.h"
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QFontMetrics>
@@ -41,6 +43,8 @@ protected:
         QMessageBox::showEvent(e);
         if (fitScreen())
             adjustPosition(parentWidget());
+        // Centred on its owner, it may stand partly off the screen (a clock by an edge).
+        WholeOnScreen::keep(this)->fit();
     }
 
 private:
@@ -96,6 +100,7 @@ int QtMessageBoxes::show(QWidget *owner, const QString &text, const QString &tit
                          BoxButtons buttons) {
     ScreenFitBox box(owner);
     box.setObjectName(QStringLiteral("messageBox"));
+    WholeOnScreen::keep(&box);
     box.setWindowTitle(title);
     // A title bar with the close button alone, as on Windows.
     box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -3,6 +3,9 @@
 #include "Layout.h"
 #include "TextFit.h"
 
+#include "platform/IMessageBoxes.h"
+
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -47,6 +50,14 @@ ClockLineLabel *makeClockLine(QWidget *parent, const char *name, int top) {
     return l;
 }
 
+// Screen readers meet the clock window as the program's window, under the program's name: it
+// has no caption to name it.
+QAccessibleInterface *clockWindowAccessible(const QString &className, QObject *object) {
+    if (className == QLatin1String(FrmMain::staticMetaObject.className()) && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
+
 QAction *makeItem(QMenu *menu, const char *name, const char16_t *caption, const QKeySequence &key) {
     auto *a = new QAction(QString::fromUtf16(caption), menu);
     a->setObjectName(QLatin1String(name));
@@ -62,6 +73,8 @@ QAction *makeItem(QMenu *menu, const char *name, const char16_t *caption, const 
 FrmMain::FrmMain(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString());
+    QAccessible::installFactory(clockWindowAccessible);
+    setAccessibleName(QString::fromUtf16(platform::kAppTitle));
     QFont f(QString::fromUtf16(kUiFontFamily));
     f.setPointSize(9);
     setFont(f);
@@ -131,6 +144,11 @@ void FrmMain::applySize() {
     setFixedSize(outer);
     m_inner->setGeometry(kFrame, kFrame, std::max(0, outer.width() - 2 * kFrame),
                          std::max(0, outer.height() - 2 * kFrame));
+    // A label the window is too short to show is hidden, so screen readers don't read it:
+    // the world line of a short window would repeat the local date and time.
+    for (QLabel *label :
+         std::initializer_list<QLabel *>{lblWhere, lblDateShow, lblWhereElse, lblDateWorld})
+        label->setVisible(label->geometry().intersects(m_inner->rect()));
 }
 
 void FrmMain::moveEvent(QMoveEvent *e) {

@@ -7,17 +7,9 @@
 
 namespace horlane::shell {
 
-namespace {
-QList<platform::ScreenArea> applicationScreens() {
-    QList<platform::ScreenArea> areas;
-    for (const QScreen *s : QGuiApplication::screens())
-        areas.append({s->geometry(), s->availableGeometry()});
-    return areas;
-}
-} // namespace
-
 ScreenKeeper::ScreenKeeper(Screens screens, QObject *parent)
-    : QObject(parent), m_screens(screens ? std::move(screens) : Screens(applicationScreens)) {
+    : QObject(parent),
+      m_screens(screens ? std::move(screens) : Screens(platform::applicationScreens)) {
     m_settle.setSingleShot(true);
     m_settle.setInterval(0);
     connect(&m_settle, &QTimer::timeout, this, &ScreenKeeper::keepAllReachable);
@@ -35,7 +27,7 @@ void ScreenKeeper::followScreen(QScreen *screen) {
     connect(screen, &QScreen::availableGeometryChanged, this, &ScreenKeeper::screensChanged);
 }
 
-void ScreenKeeper::watch(QWidget *window, Mover mover) {
+void ScreenKeeper::watch(QWidget *window, Mover mover, Rule rule) {
     if (!m_windows.contains(window)) {
         window->installEventFilter(this);
         connect(window, &QObject::destroyed, this, [this](QObject *gone) {
@@ -44,8 +36,11 @@ void ScreenKeeper::watch(QWidget *window, Mover mover) {
                 [gone](const auto &entry) { return static_cast<QObject *>(entry.key()) == gone; });
         });
     }
-    m_windows.insert(window, mover ? std::move(mover)
-                                   : Mover([window](const QPoint &p) { window->move(p); }));
+    if (rule == Rule::Whole)
+        platform::WholeOnScreen::keep(window, m_screens);
+    m_windows.insert(
+        window,
+        {mover ? std::move(mover) : Mover([window](const QPoint &p) { window->move(p); }), rule});
     if (window->isVisible())
         keepReachable(window);
 }
@@ -54,10 +49,14 @@ void ScreenKeeper::keepReachable(QWidget *window) {
     const auto it = m_windows.constFind(window);
     if (it == m_windows.constEnd())
         return;
+    if (it->rule == Rule::Whole) {
+        platform::WholeOnScreen::keep(window)->fit();
+        return;
+    }
     const QRect frame = window->frameGeometry();
     const QPoint place = platform::reachablePlace(frame, m_screens());
     if (place != frame.topLeft())
-        (*it)(place);
+        it->mover(place);
 }
 
 void ScreenKeeper::screensChanged() {
@@ -73,8 +72,12 @@ void ScreenKeeper::keepAllReachable() {
 
 bool ScreenKeeper::eventFilter(QObject *watched, QEvent *event) {
     // The show event comes before the window is mapped: moved now, it appears in its place.
-    if (event->type() == QEvent::Show && !event->spontaneous())
-        keepReachable(static_cast<QWidget *>(watched));
+    // A window kept whole is fitted by its own keeper, which also waits for its frame.
+    if (event->type() == QEvent::Show && !event->spontaneous()) {
+        auto *window = static_cast<QWidget *>(watched);
+        if (m_windows.value(window).rule == Rule::Reachable)
+            keepReachable(window);
+    }
     return QObject::eventFilter(watched, event);
 }
 

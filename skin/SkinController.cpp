@@ -126,6 +126,7 @@ void SkinController::openWizard() {
     connect(w->cmdCancel, &QPushButton::clicked, this, &SkinController::closeWizard);
     connect(w->cmdDelete, &QPushButton::clicked, this, &SkinController::deleteSelected);
     connect(w->cmdSkinWhere, &QPushButton::clicked, this, &SkinController::browse);
+    emit wizardOpening(w);
     w->show();
     // Each entry remembers its slot: names need not be unique, and Finish keeps the slots of
     // exactly the entries left standing.

@@ -61,6 +61,10 @@ public:
     const QString &currentPath() const { return m_currentPath; }
     shell::FrmSkin1 *wizard() const;
 
+signals:
+    // A fresh wizard, about to be shown for the first time.
+    void wizardOpening(QWidget *wizard);
+
 private:
     void next();
     void back();

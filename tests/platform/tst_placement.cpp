@@ -15,6 +15,22 @@ const ScreenArea kRight{QRect(1024, 0, 1024, 768), QRect(1024, 0, 1024, 738)};
 // A smaller one below the left, starting at x 200.
 const ScreenArea kBelow{QRect(200, 768, 800, 600), QRect(200, 768, 800, 600)};
 const QSize kClock(180, 42);
+
+// A whole screen of width x height device pixels at a scale, in the logical pixels windows
+// are placed in (rounded as Qt rounds them), with a panel of panelHeight along its bottom.
+ScreenArea scaled(int width, int height, qreal scale, int panelHeight = 0) {
+    const QRect whole(0, 0, qRound(width / scale), qRound(height / scale));
+    return {whole, whole.adjusted(0, 0, 0, -panelHeight)};
+}
+
+// The windows that open, at their designed places, in logical pixels; framed as a window
+// manager frames a dialog (a 24-pixel title bar, 4-pixel borders) or bare.
+const QRect kWelcome(350, 269, 344, 204);
+const QRect kWizard(168, 241, 432, 264);
+const QRect kOptions(277, 232, 330, 314);
+QRect framed(const QRect &client) {
+    return client.adjusted(0, 0, 8, 28);
+}
 } // namespace
 
 class TestPlacement : public QObject {
@@ -25,6 +41,8 @@ private slots:
     void reachablePlace_data();
     void reachablePlace();
     void keptPlaces_areLeftAlone();
+    void openingPlace_data();
+    void openingPlace();
 };
 
 void TestPlacement::choosePlatform_data() {
@@ -145,6 +163,75 @@ void TestPlacement::keptPlaces_areLeftAlone() {
                  c.name);
         QCOMPARE(horlane::platform::reachablePlace(c.frame, c.screens), c.frame.topLeft());
     }
+}
+
+void TestPlacement::openingPlace_data() {
+    QTest::addColumn<Screens>("screens");
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QPoint>("place");
+
+    const Screens small2{scaled(1024, 768, 2)};    // 512 x 384
+    const Screens small3{scaled(1024, 768, 3)};    // 341 x 256
+    const Screens laptop2{scaled(1366, 768, 2)};   // 683 x 384
+    const Screens hd15{scaled(1280, 720, 1.5)};    // 853 x 480
+    const Screens vga{scaled(640, 480, 1)};        // 640 x 480
+    const Screens panel{scaled(1024, 768, 1, 30)}; // free down to 738
+    const Screens two{kLeft, kRight};
+
+    QTest::newRow("welcome, 1024x768 x2: the least move up and left")
+        << small2 << kWelcome << QPoint(512 - 344, 384 - 204);
+    QTest::newRow("welcome, 1024x768 x3, wholly off: in, wider than the screen")
+        << small3 << kWelcome << QPoint(0, 256 - 204);
+    QTest::newRow("welcome, 1366x768 x2") << laptop2 << kWelcome << QPoint(683 - 344, 384 - 204);
+    QTest::newRow("welcome, 1280x720 x1.5, bare: fits, kept")
+        << hd15 << kWelcome << QPoint(350, 269);
+    QTest::newRow("welcome, 1280x720 x1.5, framed: up by the frame")
+        << hd15 << framed(kWelcome) << QPoint(350, 480 - 232);
+    QTest::newRow("welcome, 640x480: left only") << vga << kWelcome << QPoint(640 - 344, 269);
+    QTest::newRow("wizard, 1024x768 x2") << small2 << kWizard << QPoint(512 - 432, 384 - 264);
+    QTest::newRow("wizard, 1024x768 x3: larger both ways, the corner")
+        << small3 << kWizard << QPoint(0, 0);
+    QTest::newRow("wizard, 1366x768 x2: up only") << laptop2 << kWizard << QPoint(168, 384 - 264);
+    QTest::newRow("wizard, 1280x720 x1.5: up only") << hd15 << kWizard << QPoint(168, 480 - 264);
+    // 25 pixels below the screen: the quarter kept for the clock would leave it there.
+    QTest::newRow("wizard, 640x480: up 25") << vga << kWizard << QPoint(168, 480 - 264);
+    QTest::newRow("wizard, 640x480, framed: up by the frame too")
+        << vga << framed(kWizard) << QPoint(168, 480 - 292);
+    QTest::newRow("options, 1024x768: kept exactly") << panel << kOptions << QPoint(277, 232);
+    QTest::newRow("options, 640x480, framed: up")
+        << vga << framed(kOptions) << QPoint(277, 480 - 342);
+    QTest::newRow("just inside the free area: kept")
+        << panel << QRect(QPoint(0, 738 - 204), kWelcome.size()) << QPoint(0, 738 - 204);
+    QTest::newRow("over the panel by a pixel: up by one")
+        << panel << QRect(QPoint(10, 738 - 203), kWelcome.size()) << QPoint(10, 738 - 204);
+    QTest::newRow("above and left of the screen: down and right")
+        << panel << QRect(QPoint(-30, -5), kWelcome.size()) << QPoint(0, 0);
+    QTest::newRow("astride two monitors, mostly on the right: onto the right")
+        << two << QRect(QPoint(1024 - 100, 300), kWelcome.size()) << QPoint(1024, 300);
+    QTest::newRow("astride two monitors, mostly on the left: onto the left")
+        << two << QRect(QPoint(1024 - 300, 300), kWelcome.size()) << QPoint(1024 - 344, 300);
+    QTest::newRow("wholly on the second monitor: kept")
+        << two << QRect(QPoint(1500, 100), kWizard.size()) << QPoint(1500, 100);
+    QTest::newRow("beside a smaller screen, on none: onto the nearer")
+        << Screens{kLeft, kBelow} << QRect(QPoint(20, 1500), kWelcome.size())
+        << QPoint(200, 1368 - 204);
+    QTest::newRow("no screens: left alone") << Screens{} << kWelcome << kWelcome.topLeft();
+}
+
+void TestPlacement::openingPlace() {
+    QFETCH(Screens, screens);
+    QFETCH(QRect, frame);
+    QFETCH(QPoint, place);
+    QCOMPARE(horlane::platform::openingPlace(frame, screens), place);
+    if (screens.isEmpty())
+        return;
+    // Wherever it stands, the screen it opens on shows all of it that fits: whole when it
+    // fits, or from the free area's top-left along a side where it doesn't.
+    const QRect moved(place, frame.size());
+    const QRect room = screens[horlane::platform::openingScreen(frame, screens)].available;
+    const QRect shown = moved.intersected(room);
+    QCOMPARE(shown.width(), std::min(frame.width(), room.width()));
+    QCOMPARE(shown.height(), std::min(frame.height(), room.height()));
 }
 
 QTEST_APPLESS_MAIN(TestPlacement)

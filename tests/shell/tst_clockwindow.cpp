@@ -8,8 +8,10 @@
 
 #include "StartedClock.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 
@@ -59,6 +61,8 @@ private slots:
     void layoutInLogicalPixels();
     void labelsShowInsideTheFrame_data();
     void labelsShowInsideTheFrame();
+    void screenReaders_readTheNamedWindowAndWhatShows_data();
+    void screenReaders_readTheNamedWindowAndWhatShows();
     void menuItems_followTheWindowState_data();
     void menuItems_followTheWindowState();
     void rightReleaseOnIcon_popsUpTheMenu();
@@ -195,6 +199,71 @@ void TestClockWindow::labelsShowInsideTheFrame() {
     }
     for (int y : red)
         QVERIFY(y >= 3 && y < windowSize.height() - 3);
+}
+
+namespace {
+// The texts of the labels a screen reader finds showing under an accessible object, in order.
+void shownTexts(QAccessibleInterface *a, QStringList *texts) {
+    for (int i = 0; i < a->childCount(); ++i) {
+        QAccessibleInterface *child = a->child(i);
+        if (!child || child->state().invisible)
+            continue;
+        if (child->role() == QAccessible::StaticText)
+            *texts << child->text(QAccessible::Name);
+        shownTexts(child, texts);
+    }
+}
+} // namespace
+
+// Through the accessibility interface: the clock window is a window named after the program,
+// and only the lines it shows are there to read; the rest come when a zone grows the window.
+void TestClockWindow::screenReaders_readTheNamedWindowAndWhatShows_data() {
+    QTest::addColumn<int>("heightTwips");
+    QTest::addColumn<QString>("entry"); // a zone chosen afterwards, or none
+    QTest::addColumn<QStringList>("shown");
+
+    // "local" and "world" stand for the two clock lines' texts.
+    const QString heading = QStringLiteral("現地時間");
+    const QString local = QStringLiteral("local");
+    const QString world = QStringLiteral("world");
+    QTest::newRow("short, no zone") << 630 << QString() << QStringList{heading, local};
+    QTest::newRow("short, Tokyo chosen: grown, all four")
+        << 630 << kTokyo << QStringList{heading, local, QStringLiteral("東京、大阪、札幌"), world};
+    QTest::newRow("tall, none chosen: shrunk, two") << 1165 << kNone << QStringList{heading, local};
+    // 1000 twips shows the world line's upper half: it is on the screen.
+    QTest::newRow("1000 twips: the world line in part")
+        << 1000 << QString() << QStringList{heading, local, QString(), world};
+}
+
+void TestClockWindow::screenReaders_readTheNamedWindowAndWhatShows() {
+    QFETCH(int, heightTwips);
+    QFETCH(QString, entry);
+    QFETCH(QStringList, shown);
+
+    Fixture f(heightTwips);
+    if (!entry.isEmpty())
+        f.pick(entry);
+    shell::FrmMain *w = f.main();
+    QVERIFY(w->isVisible());
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(w);
+    QVERIFY(window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Horlane"));
+    QCOMPARE(window->role(), QAccessible::Window);
+    QVERIFY(!window->state().invisible);
+
+    QVERIFY(!w->lblDateShow->text().isEmpty());
+    QVERIFY(!w->lblDateWorld->text().isEmpty());
+    shown.replaceInStrings(QRegularExpression(QStringLiteral("^local$")), w->lblDateShow->text());
+    shown.replaceInStrings(QRegularExpression(QStringLiteral("^world$")), w->lblDateWorld->text());
+    QStringList texts;
+    shownTexts(window, &texts);
+    QCOMPARE(texts, shown);
+    // A label the screen reader skips is one the window cannot show.
+    for (QLabel *l : w->findChildren<QLabel *>()) {
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(l);
+        QVERIFY(a);
+        QCOMPARE(a->state().invisible, l->visibleRegion().isEmpty());
+    }
 }
 
 // Each event: "close"/"open" are the menu items, numbers are codes from the icon.
