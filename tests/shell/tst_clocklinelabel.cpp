@@ -5,10 +5,10 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QBackingStore>
 #include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QRandomGenerator>
-#include <QScreen>
 #include <QTest>
 
 using namespace horlane;
@@ -56,12 +56,38 @@ struct Pair {
         QApplication::processEvents();
         QApplication::processEvents();
     }
+    // Every device pixel of the window as the screen holds it. Here the window's backing store
+    // is its screen; grabWindow() would read only its logical size of it, the top-left corner.
     static QImage screen(QWidget *w) {
-        return w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QPaintDevice *d = w->backingStore()->paintDevice();
+        if (d->devType() != QInternal::Image)
+            return QImage();
+        // A deep copy: the store's pixels go on changing.
+        return static_cast<const QImage *>(d)->copy().convertToFormat(QImage::Format_RGB32);
     }
+    static QSize devicePixels(const QWidget *w) { return w->size() * w->devicePixelRatio(); }
+    // Both windows read back whole and alike; the first difference is told.
     bool same() const {
-        return screen(const_cast<QWidget *>(&cellsWindow)) ==
-               screen(const_cast<QWidget *>(&plainWindow));
+        const QImage a = screen(const_cast<QWidget *>(&cellsWindow));
+        const QImage b = screen(const_cast<QWidget *>(&plainWindow));
+        if (a.size() != devicePixels(&cellsWindow) || b.size() != devicePixels(&plainWindow)) {
+            qWarning("read back %dx%d and %dx%d device pixels of windows of %dx%d at scale %g",
+                     a.width(), a.height(), b.width(), b.height(), cellsWindow.width(),
+                     cellsWindow.height(), cellsWindow.devicePixelRatio());
+            return false;
+        }
+        if (a == b)
+            return true;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                if (a.pixel(x, y) != b.pixel(x, y)) {
+                    qWarning("device pixel %d,%d is %x, a plain label's is %x", x, y, a.pixel(x, y),
+                             b.pixel(x, y));
+                    return false;
+                }
+            }
+        }
+        return false;
     }
     // Both labels repaint part of themselves, as an expose or an overlapping window makes them.
     void repaintPart(const QRect &r) {
