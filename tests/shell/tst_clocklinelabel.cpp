@@ -5,10 +5,10 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QBackingStore>
 #include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QRandomGenerator>
-#include <QScreen>
 #include <QTest>
 
 using namespace horlane;
@@ -56,12 +56,38 @@ struct Pair {
         QApplication::processEvents();
         QApplication::processEvents();
     }
+    // Every device pixel of the window as the screen holds it. Here the window's backing store
+    // is its screen; grabWindow() would read only its logical size of it, the top-left corner.
     static QImage screen(QWidget *w) {
-        return w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QPaintDevice *d = w->backingStore()->paintDevice();
+        if (d->devType() != QInternal::Image)
+            return QImage();
+        // A deep copy: the store's pixels go on changing.
+        return static_cast<const QImage *>(d)->copy().convertToFormat(QImage::Format_RGB32);
     }
+    static QSize devicePixels(const QWidget *w) { return w->size() * w->devicePixelRatio(); }
+    // Both windows read back whole and alike; the first difference is told.
     bool same() const {
-        return screen(const_cast<QWidget *>(&cellsWindow)) ==
-               screen(const_cast<QWidget *>(&plainWindow));
+        const QImage a = screen(const_cast<QWidget *>(&cellsWindow));
+        const QImage b = screen(const_cast<QWidget *>(&plainWindow));
+        if (a.size() != devicePixels(&cellsWindow) || b.size() != devicePixels(&plainWindow)) {
+            qWarning("read back %dx%d and %dx%d device pixels of windows of %dx%d at scale %g",
+                     a.width(), a.height(), b.width(), b.height(), cellsWindow.width(),
+                     cellsWindow.height(), cellsWindow.devicePixelRatio());
+            return false;
+        }
+        if (a == b)
+            return true;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                if (a.pixel(x, y) != b.pixel(x, y)) {
+                    qWarning("device pixel %d,%d is %x, a plain label's is %x", x, y, a.pixel(x, y),
+                             b.pixel(x, y));
+                    return false;
+                }
+            }
+        }
+        return false;
     }
     // Both labels repaint part of themselves, as an expose or an overlapping window makes them.
     void repaintPart(const QRect &r) {
@@ -204,7 +230,7 @@ void TestClockLineLabel::otherChanges_drawnWhole() {
 // step the screen holds what a plain label would have left there.
 void TestClockLineLabel::sameAsAPlainLabel_randomSequences() {
     const quint32 seed = testSeed();
-    const int scripts = scriptCount(30);
+    const int scripts = scriptCount(60);
     const qreal scale = qApp->devicePixelRatio();
     qInfo("seed %u (HORLANE_TEST_SEED replays it), %d scripts, scale %g", seed, scripts, scale);
     QRandomGenerator rng(seed);
@@ -233,9 +259,18 @@ void TestClockLineLabel::sameAsAPlainLabel_randomSequences() {
         for (int step = 0; step < 40; ++step) {
             QString t;
             const quint32 what = rng.bounded(100);
-            if (what < 55) {
+            if (what < 45) {
                 second += withSeconds ? 1 : 60;
                 t = text();
+            } else if (what < 55) { // one digit anything, beside whatever its neighbours are
+                t = pair.cells->text();
+                QList<qsizetype> digits;
+                for (qsizetype i = 0; i < t.size(); ++i) {
+                    if (t[i].isDigit())
+                        digits << i;
+                }
+                if (!digits.isEmpty())
+                    t[digits[int(rng.bounded(digits.size()))]] = QChar(u'0' + int(rng.bounded(10)));
             } else if (what < 65) {
                 const qint64 by = qint64(rng.bounded(1, 4 * 86400));
                 second = std::max<qint64>(0, second + (rng.bounded(2) ? by : -by));
@@ -259,10 +294,18 @@ void TestClockLineLabel::sameAsAPlainLabel_randomSequences() {
                 t = odd[int(rng.bounded(odd.size()))];
             } else {
                 // A part of the label repainted, from one pixel to all of it, frame included.
+                // Half are strips across the label, as the edge of a window moved over it
+                // exposes: rounded out to whole device pixels, a strip's edge reaches into the
+                // cells beside it.
                 const QRect all = pair.cells->rect();
                 const int x = int(rng.bounded(all.width())), y = int(rng.bounded(all.height()));
-                const QRect part(x, y, 1 + int(rng.bounded(all.width() - x)),
-                                 1 + int(rng.bounded(all.height() - y)));
+                QRect part(x, y, 1 + int(rng.bounded(all.width() - x)),
+                           1 + int(rng.bounded(all.height() - y)));
+                if (rng.bounded(2)) {
+                    const int across = 1 + int(rng.bounded(3));
+                    part = rng.bounded(2) ? QRect(x, 0, across, all.height())
+                                          : QRect(0, y, all.width(), across);
+                }
                 pair.repaintPart(part);
                 shown << QStringLiteral("(repaint %1,%2 %3x%4)")
                              .arg(part.x())

@@ -51,9 +51,10 @@ struct Fixture : StartedClock {
     }
 };
 
-// A machine whose wall clock can be set: machine time runs on (the timers' time), the wall
-// clock is machine time plus whatever the sets added. Every reading is counted: only the tick
-// reads it, and a tick always restarts the clock window's timer.
+// A machine whose wall clock can be set and whose zone can change: machine time runs on (the
+// timers' time), the wall clock is machine time plus whatever the sets added, local time is
+// the wall clock plus the zone's offset. Every reading is counted: only the tick reads it, and
+// a tick always restarts the clock window's timer.
 class MachineClock final : public platform::IClock {
 public:
     qint64 machineMs = 0;
@@ -123,20 +124,20 @@ public:
     struct Since {
         qint64 machineMs;
         qint64 wallOffsetMs;
+        seconds localOffset;
         Controls controls;
     };
 
-    explicit PlainTickReference(seconds localOffset) : m_localOffset(localOffset) {}
-    // From `machineMs` on (inclusive), the wall clock and the controls are these.
-    void record(qint64 machineMs, qint64 wallOffsetMs, const Controls &c) {
+    // From `machineMs` on (inclusive), the wall clock, the zone and the controls are these.
+    void record(qint64 machineMs, qint64 wallOffsetMs, seconds localOffset, const Controls &c) {
         while (!m_history.empty() && m_history.back().machineMs == machineMs)
             m_history.pop_back();
-        m_history.push_back({machineMs, wallOffsetMs, c});
+        m_history.push_back({machineMs, wallOffsetMs, localOffset, c});
     }
     std::pair<QString, QString> textsAt(qint64 machineMs) const {
         const Since &s = stateAt(machineMs);
         const sys_seconds utc = MachineClock::utcAt(machineMs + s.wallOffsetMs);
-        return literalTick(local_seconds{utc.time_since_epoch() + m_localOffset}, utc, s.controls);
+        return literalTick(local_seconds{utc.time_since_epoch() + s.localOffset}, utc, s.controls);
     }
     // Every text the plain tick may show at `t`, whatever the phase of its ticks.
     std::set<std::pair<QString, QString>> mayShowAt(qint64 t) const {
@@ -146,17 +147,7 @@ public:
             if (s.machineMs > from && s.machineMs <= t)
                 moments.insert({s.machineMs - 1, s.machineMs});
         }
-        // The turns of the wall clock's seconds within the span, under each state in it.
-        for (qint64 m = from; m <= t;) {
-            const Since &s = stateAt(m);
-            const qint64 wall = m + s.wallOffsetMs;
-            const qint64 nextTurn = (wall >= 0 ? wall / 1000 + 1 : (wall + 1) / 1000) * 1000;
-            const qint64 at = nextTurn - s.wallOffsetMs;
-            if (at > t)
-                break;
-            moments.insert({at - 1, at});
-            m = at;
-        }
+        forEachTurn(from, t, [&moments](qint64 at) { moments.insert({at - 1, at}); });
         std::set<std::pair<QString, QString>> texts;
         for (qint64 m : moments) {
             if (m >= from && m <= t)
@@ -164,14 +155,43 @@ public:
         }
         return texts;
     }
+    // How often the texts change in (from, to] as time runs on, not counting the changes made
+    // at a recorded moment (a set of the clock, a zone, a click): the wake-ups the display needs.
+    int changesBetween(qint64 from, qint64 to) const {
+        int changes = 0;
+        forEachTurn(from, to, [&](qint64 at) {
+            if (textsAt(at - 1) != textsAt(at))
+                ++changes;
+        });
+        return changes;
+    }
 
 private:
+    // The turns of the wall clock's seconds in (from, to], each under the state it falls in.
+    template <typename F> void forEachTurn(qint64 from, qint64 to, F f) const {
+        for (qint64 m = from; m <= to;) {
+            const auto next =
+                std::upper_bound(m_history.begin(), m_history.end(), m,
+                                 [](qint64 at, const Since &s) { return at < s.machineMs; });
+            const Since &s = *std::prev(next);
+            const qint64 wall = m + s.wallOffsetMs;
+            const qint64 nextTurn = (wall >= 0 ? wall / 1000 + 1 : (wall + 1) / 1000) * 1000;
+            const qint64 at = nextTurn - s.wallOffsetMs;
+            if (next != m_history.end() && next->machineMs <= at) {
+                m = next->machineMs; // the state changes first; its turns from there
+                continue;
+            }
+            if (at > to)
+                break;
+            f(at);
+            m = at;
+        }
+    }
     const Since &stateAt(qint64 machineMs) const {
         auto it = std::upper_bound(m_history.begin(), m_history.end(), machineMs,
                                    [](qint64 m, const Since &s) { return m < s.machineMs; });
         return *std::prev(it);
     }
-    seconds m_localOffset;
     std::vector<Since> m_history;
 };
 
@@ -309,8 +329,9 @@ void TestClockSchedule::realClockSet_showsWithinASecond() {
 
 // The clock wakes only when its text changes; a plain tick every 150 ms is what it replaces.
 // Over random scripts (ends of minutes, days, months and years, wall-clock sets both ways,
-// zone choices, the daylight and seconds switches), at every instant where either could
-// change, the clock window shows what the plain tick could show at that instant.
+// changes of the machine's zone, zone choices, the daylight and seconds switches), at every
+// instant where either could change, the clock window shows what the plain tick could show at
+// that instant, and its timer wakes no more often than the texts change.
 void TestClockSchedule::sameTextsAsAPlainTick_randomScripts() {
     const quint32 seed = testSeed();
     const int scripts = scriptCount(15);
@@ -327,10 +348,13 @@ void TestClockSchedule::sameTextsAsAPlainTick_randomScripts() {
         };
 
         // The machine's zone, sometimes with the seconds of an old local mean time.
+        auto zone = [&rng] {
+            const int quarterHours = int(rng.bounded(-48, 57));
+            return seconds{quarterHours * 900 +
+                           (rng.bounded(4) == 0 ? int(rng.bounded(-59, 60)) : 0)};
+        };
         MachineClock machine;
-        const int quarterHours = int(rng.bounded(-48, 57));
-        machine.localOffset =
-            seconds{quarterHours * 900 + (rng.bounded(4) == 0 ? int(rng.bounded(-59, 60)) : 0)};
+        machine.localOffset = zone();
 
         // Just before the end of a minute, day, month or year, in local time or in UTC.
         const int y = int(rng.bounded(1999, 2032));
@@ -373,8 +397,8 @@ void TestClockSchedule::sameTextsAsAPlainTick_randomScripts() {
                             option->lblAddHour->text(), option->lblAddMinute->text(),
                             shell::checkState(option->chkDLS), option->chkDLS->isEnabled()};
         };
-        PlainTickReference reference(machine.localOffset);
-        reference.record(0, machine.wallOffsetMs, controls());
+        PlainTickReference reference;
+        reference.record(0, machine.wallOffsetMs, machine.localOffset, controls());
 
         // The clock window's timer: due its interval after the last tick restarted it.
         qint64 restartedAt = 0;
@@ -408,6 +432,8 @@ void TestClockSchedule::sameTextsAsAPlainTick_randomScripts() {
         const qint64 phase = rng.bounded(PlainTickReference::kInterval);
         qint64 nextEvent = rng.bounded(20'000);
         qint64 nextGrid = phase;
+        int wakeUps = 0;
+        int events = 0;
         check(0, "at start");
         while (machine.machineMs < length) {
             const qint64 due = restartedAt + timer->interval();
@@ -421,12 +447,13 @@ void TestClockSchedule::sameTextsAsAPlainTick_randomScripts() {
             }
             if (next == due) {
                 app.clock()->tick(); // the timer runs out
+                ++wakeUps;
                 noteTicks();
                 check(next, "after the timer ran out");
             }
             if (next == nextEvent) {
                 const char *what = "";
-                switch (rng.bounded(5)) {
+                switch (rng.bounded(6)) {
                 case 0: { // the wall clock is set, either way, by up to days, in whole ms
                     const qint64 by = pick({1, 60, 3600, 86400, 86400 * 40}) * qint64(1000) *
                                           (rng.bounded(2) ? 1 : -1) * (1 + rng.bounded(3)) +
@@ -452,14 +479,20 @@ void TestClockSchedule::sameTextsAsAPlainTick_randomScripts() {
                     QTest::mouseClick(option->chkSecShow, Qt::LeftButton, {}, QPoint(5, 5));
                     what = "after a click on the seconds switch";
                     break;
-                default: // the machine wakes from sleep, the wall clock hours on
+                case 4: // the machine wakes from sleep, the wall clock hours on
                     machine.wallOffsetMs +=
                         qint64(rng.bounded(1, 4 * 3600)) * 1000 + rng.bounded(1000);
                     fake.clockChanges.clockWasSet();
                     what = "after a sleep";
                     break;
+                default: // the machine's zone changes: local time moves, UTC runs on
+                    machine.localOffset = zone();
+                    fake.clockChanges.zoneWasChanged();
+                    what = "after the machine's zone changed";
+                    break;
                 }
-                reference.record(next, machine.wallOffsetMs, controls());
+                ++events;
+                reference.record(next, machine.wallOffsetMs, machine.localOffset, controls());
                 noteTicks();
                 check(next, what);
                 nextEvent = next + 1 + rng.bounded(30'000);
@@ -467,6 +500,15 @@ void TestClockSchedule::sameTextsAsAPlainTick_randomScripts() {
             if (QTest::currentTestFailed())
                 return;
         }
+        // Woken only when a text changes: once a second with the seconds shown, once a minute
+        // of either line without, and once after each event at most.
+        const int needed = reference.changesBetween(0, machine.machineMs) + events;
+        QVERIFY2(wakeUps <= needed, qPrintable(QStringLiteral("%1: woke %2 times in %3 ms, "
+                                                              "the texts needed %4")
+                                                   .arg(where)
+                                                   .arg(wakeUps)
+                                                   .arg(machine.machineMs)
+                                                   .arg(needed)));
         app.exit();
     }
     qInfo("%lld instants compared in %lld ms", instants, took.elapsed());

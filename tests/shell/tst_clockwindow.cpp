@@ -10,6 +10,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QBackingStore>
 #include <QFile>
 #include <QRegularExpression>
 #include <QScreen>
@@ -569,9 +570,16 @@ void TestClockWindow::clockLines_partialRepaintsLeaveAWholePaint() {
         QApplication::processEvents();
         QApplication::processEvents();
     };
+    // Every device pixel of the window as the screen holds it. Here the window's backing store
+    // is its screen; grabWindow() would read only its logical size of it, the top-left corner.
     auto screen = [w] {
-        return w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QPaintDevice *d = w->backingStore()->paintDevice();
+        if (d->devType() != QInternal::Image)
+            return QImage();
+        // A deep copy: the store's pixels go on changing.
+        return static_cast<const QImage *>(d)->copy().convertToFormat(QImage::Format_RGB32);
     };
+    QCOMPARE(screen().size(), w->size() * w->devicePixelRatio());
     QTest::mouseClick(f.option()->chkSecShow, Qt::LeftButton, {}, QPoint(5, 5));
     for (int i = 0; i < 70; ++i) {
         if (i == 40 || i == 45)
