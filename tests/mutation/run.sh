@@ -5,6 +5,7 @@
 #
 #   bash tests/mutation/run.sh              every mutation
 #   bash tests/mutation/run.sh name...      only these
+#   bash tests/mutation/run.sh -f list.txt  the mutations of another list (derive.py makes some)
 #
 # The copy and its build live in build-mutation/ (HORLANE_MUTATION_DIR moves them) and are kept
 # between runs, so a second run rebuilds only what the mutations touch. The copy is taken from the
@@ -70,21 +71,32 @@ def parse(path):
     return blocks
 
 
-listdir = os.path.join(repo, "tests", "mutation", "mutants")
+args, lists = [], []
+argv = sys.argv[1:]
+while argv:
+    a = argv.pop(0)
+    if a == "-f":
+        if not argv:
+            fail("-f needs a file")
+        lists.append(os.path.abspath(argv.pop(0)))
+    else:
+        args.append(a)
+if not lists:
+    listdir = os.path.join(repo, "tests", "mutation", "mutants")
+    lists = [os.path.join(listdir, f) for f in sorted(os.listdir(listdir)) if f.endswith(".txt")]
 mutants = []
-for f in sorted(os.listdir(listdir)):
-    if f.endswith(".txt"):
-        mutants += parse(os.path.join(listdir, f))
+for f in lists:
+    mutants += parse(f)
 seen = {}
 for m in mutants:
     if m["name"] in seen:
         fail("%s: name %s already used at %s" % (m["where"], m["name"], seen[m["name"]]))
     seen[m["name"]] = m["where"]
-if sys.argv[1:]:
-    unknown = [n for n in sys.argv[1:] if n not in seen]
+if args:
+    unknown = [n for n in args if n not in seen]
     if unknown:
         fail("no mutation named " + ", ".join(unknown))
-    mutants = [m for m in mutants if m["name"] in sys.argv[1:]]
+    mutants = [m for m in mutants if m["name"] in args]
 
 # Every find must name one place in today's tree, and change it.
 tracked = subprocess.run(["git", "-C", repo, "ls-files", "-z"], check=True, capture_output=True,
