@@ -279,6 +279,7 @@ private:
     Ms m_zone;   // local wall time minus UTC: a zone change moves it, a clock set doesn't
     FakeClock &m_clock;
     FakeMessageBoxes &m_boxes;
+    FakeSoundPlayer &m_sound;
     FakeClockChanges &m_changes;
     shell::FrmOption &m_form;
     alarm::AlarmController &m_alarms;
@@ -318,7 +319,7 @@ ScriptRun::ScriptRun(Rig &rig, quint64 seed, bool tracing)
     : m_rng(seed), m_blind(m_rng() % 2), m_settle(m_blind ? kBlindSettle : kSettle),
       m_tolerance(m_blind ? kBlindSettle : kTolerance), m_tracing(tracing),
       m_offset(startWall(m_rng, m_settle)), m_clock(rig.clock), m_boxes(rig.boxes),
-      m_changes(rig.changes), m_form(rig.form), m_alarms(rig.alarms) {
+      m_sound(rig.sound), m_changes(rig.changes), m_form(rig.form), m_alarms(rig.alarms) {
     // The machine's zone is never UTC's at the start, and some lie half or three quarters of an
     // hour from it.
     static constexpr int kZoneQuarters[] = {36, -20, 22, 51, -14, 4, -40, 23};
@@ -578,6 +579,11 @@ void ScriptRun::realBoxShown() {
         return; // the editor's own boxes are answered at once
     m_realBoxes << Box{shown.text, m_mono};
     const qsizetype k = m_realBoxes.size() - 1;
+    // Each box comes with the sound, started as it shows.
+    if (m_sound.played.size() != m_realBoxes.size() ||
+        m_sound.played.last() != m_form.txtSound->text())
+        m_stuck = QStringLiteral("box %1 came with %2 sounds played").arg(k + 1).arg(
+            m_sound.played.size());
     m_realBox = k;
     closeTimeOf(k);
     note(QStringLiteral("watcher shows %1").arg(shown.text.section('\n', -1)));

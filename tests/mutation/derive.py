@@ -6,8 +6,8 @@
 
 Each candidate changes one thing on one line: a comparison flipped (< and <=, > and >=, == and
 !=), a number moved by one, a condition that guards an early return, break or continue made
-false, a condition negated, && and || swapped, true and false swapped, one operand of a | of
-flags dropped. A line that occurs more than once in the file can't be named by its text and is
+false, a condition negated, && and || swapped, true and false swapped, min and max swapped, one
+operand of a | of flags dropped, a statement that only calls or assigns dropped. A line that occurs more than once in the file can't be named by its text and is
 left out; so are comments, preprocessor lines and string literals. The candidates are raw: keep
 the ones worth keeping in a list under mutants/, with a name and a why of their own.
 """
@@ -61,6 +61,12 @@ def mutations(line):
     for m in re.finditer(r"(\w[\w:]*) \| (\w[\w:]*)", code):
         yield "flag", line[:m.start()] + m.group(1) + line[m.end():]
         yield "flag", line[:m.start()] + m.group(2) + line[m.end():]
+    for m in re.finditer(r"\bstd::(min|max)\b", code):
+        yield "minmax", line[:m.start()] + "std::" + ("max" if m.group(1) == "min" else "min") + line[m.end():]
+    # A statement that only calls or assigns, dropped.
+    if re.match(r"\s*(\w+(->|\.|::))*\w+(\(.*\)| [-+*/|&]?= .*);\s*$", code) and not re.match(
+            r"\s*(return|const|auto|int|bool|QString|std::|Q\w+ \w)", code):
+        yield "stmt", re.match(r"\s*", line).group(0) + "{}"
     m = re.match(r"(\s*(?:\} else )?if \()(.*)\)( \{)?$", code)
     if m:
         cond_start, cond_end = len(m.group(1)), len(m.group(1)) + len(m.group(2))

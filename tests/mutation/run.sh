@@ -36,7 +36,10 @@ work = os.environ["HORLANE_MUTATION_WORK"]
 launcher = os.environ["HORLANE_MUTATION_LAUNCHER"]
 jobs = os.environ.get("HORLANE_MUTATION_JOBS", "2")
 timeout = os.environ.get("HORLANE_MUTATION_TIMEOUT", "600")
-src, bld, logs = (os.path.join(work, d) for d in ("src", "build", "logs"))
+# The build sits inside the copy as build/ does in the tree, so the compiler sees the same
+# relative paths and ccache finds what the tree's own builds left.
+src, logs = os.path.join(work, "src"), os.path.join(work, "logs")
+bld = os.path.join(src, "build")
 KEYS = ("name", "file", "find", "replace", "test", "env", "why")
 REQUIRED = ("name", "file", "find", "replace", "test")
 

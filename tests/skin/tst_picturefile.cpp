@@ -464,7 +464,7 @@ void TestPictureFile::corner_matchesWholeDecode() {
         if (!readable.contains(kind.split(' ').first().toLatin1()))
             continue; // a plug-in this Qt lacks
         const bool limited = rng.bounded(10) == 0;
-        const QSize size = limited ? QSize(500 + rng.bounded(1500), 100 + rng.bounded(200))
+        const QSize size = limited ? QSize(500 + rng.bounded(4500), 60 + rng.bounded(140))
                                    : QSize(1 + rng.bounded(rng.bounded(4) ? 420 : 40),
                                            1 + rng.bounded(rng.bounded(4) ? 260 : 30));
         const QSize area =
