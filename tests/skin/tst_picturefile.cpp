@@ -449,7 +449,7 @@ void TestPictureFile::onlyRegularFiles_neverWaiting() {
 
 // The corner read against the whole picture decoded and cut, over random kinds and sizes
 // (larger and smaller than the area, and the area itself random). Some rounds read large
-// pictures under a memory limit of 1 or 2 MB: a picture decoded whole is refused exactly when
+// pictures under a memory limit of 1 MB: a picture decoded whole is refused exactly when
 // the whole would take more, a PNG when the rows it must hold would, a sequential JPEG never;
 // what is read is the same as without the limit. HORLANE_TEST_SEED replays a run;
 // HORLANE_TEST_RUNS runs longer.
@@ -463,13 +463,18 @@ void TestPictureFile::corner_matchesWholeDecode() {
         const QString kind = kKinds[rng.bounded(kKinds.size())];
         if (!readable.contains(kind.split(' ').first().toLatin1()))
             continue; // a plug-in this Qt lacks
-        const bool limited = rng.bounded(10) == 0;
-        const QSize size = limited ? QSize(500 + rng.bounded(4500), 60 + rng.bounded(140))
-                                   : QSize(1 + rng.bounded(rng.bounded(4) ? 420 : 40),
-                                           1 + rng.bounded(rng.bounded(4) ? 260 : 30));
+        // Under the limit, PNGs are wide enough that holding every row that can show would
+        // pass 1 MB, and the others straddle it.
+        const bool limited = rng.bounded(8) == 0;
+        const QSize size =
+            limited
+                ? QSize((kind.startsWith(QLatin1String("png")) ? 3400 : 500) + rng.bounded(2600),
+                        60 + rng.bounded(100))
+                : QSize(1 + rng.bounded(rng.bounded(4) ? 420 : 40),
+                        1 + rng.bounded(rng.bounded(4) ? 260 : 30));
         const QSize area =
             rng.bounded(3) ? kArea : QSize(1 + rng.bounded(300), 1 + rng.bounded(200));
-        const int limitMb = limited ? 1 + rng.bounded(2) : 0;
+        const int limitMb = limited ? 1 : 0;
         const Written w = writePicture(dir, n, kind, size, rng);
         QVERIFY2(!w.path.isEmpty(), qPrintable(kind));
         const QString where =
