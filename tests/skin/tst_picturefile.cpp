@@ -466,12 +466,11 @@ void TestPictureFile::corner_matchesWholeDecode() {
         // Under the limit, PNGs are wide enough that holding every row that can show would
         // pass 1 MB, and the others straddle it.
         const bool limited = rng.bounded(8) == 0;
-        const QSize size =
-            limited
-                ? QSize((kind.startsWith(QLatin1String("png")) ? 3400 : 500) + rng.bounded(2600),
-                        60 + rng.bounded(100))
-                : QSize(1 + rng.bounded(rng.bounded(4) ? 420 : 40),
-                        1 + rng.bounded(rng.bounded(4) ? 260 : 30));
+        const bool png = kind.startsWith(QLatin1String("png"));
+        const QSize size = limited && png ? QSize(3400 + rng.bounded(1000), 80 + rng.bounded(40))
+                           : limited      ? QSize(500 + rng.bounded(2600), 60 + rng.bounded(100))
+                                          : QSize(1 + rng.bounded(rng.bounded(4) ? 420 : 40),
+                                                  1 + rng.bounded(rng.bounded(4) ? 260 : 30));
         const QSize area =
             rng.bounded(3) ? kArea : QSize(1 + rng.bounded(300), 1 + rng.bounded(200));
         const int limitMb = limited ? 1 : 0;
@@ -504,7 +503,6 @@ void TestPictureFile::corner_matchesWholeDecode() {
         if (limited) {
             const qint64 limit = qint64(limitMb) * 1024 * 1024;
             const qint64 rowBytes = qint64(size.width()) * 4;
-            const bool png = kind.startsWith(QLatin1String("png"));
             const bool interlaced = kind.contains(QLatin1String("interlaced"));
             bool over = false;
             if (png) {
