@@ -8,7 +8,9 @@
 //
 // Time is simulated: the real watcher's QTimer never runs on its own; the script fires it when
 // its interval is up, as the event loop would. Clock sets and sleeps move the wall clock and
-// leave the timers' elapsed time alone, as on the machine.
+// leave the timers' elapsed time alone, as on the machine. The machine's zone is never UTC's,
+// and a zone change moves the local time without moving UTC. Half the scripts run where clock
+// sets and wakes go unreported, so the watcher only finds them at its next capped sleep.
 //
 // HORLANE_TEST_RUNS=N runs N scripts (default 2000). HORLANE_TEST_SEED=S starts at
 // seed S (default: a new seed every run, printed); a failure names its seed, and
@@ -28,6 +30,7 @@
 #include "FakeFileChooser.h"
 #include "FakeMessageBoxes.h"
 #include "FakeSoundPlayer.h"
+#include "SeededRuns.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -59,6 +62,10 @@ constexpr Ms kTolerance = 500;
 // 500 ms later. Where a minute ends between the two looks they rightly see different minutes,
 // so the script keeps this far from the ends of minutes and from its previous step.
 constexpr Ms kSettle = 600;
+// Where clock moves go unreported, the real watcher finds one only at its next look, which
+// comes at most kLongestBlindSleep later; boxes may come that much later, and the script keeps
+// that far from the ends of minutes.
+constexpr Ms kBlindSettle = 5600;
 
 const QString kAlarmTitle = QString::fromUtf16(u"ひとことメッセージ");
 
@@ -71,9 +78,9 @@ Minute minuteAt(Ms wall) {
     return (wall - floorMod(wall, kMinute)) / kMinute;
 }
 
-bool nearMinuteEnd(Ms wall) {
+bool nearMinuteEnd(Ms wall, Ms settle) {
     const Ms into = floorMod(wall, kMinute);
-    return into < kSettle || into >= kMinute - kSettle;
+    return into < settle || into >= kMinute - settle;
 }
 
 clock::DateTime dateTimeOf(Minute m) {
@@ -103,8 +110,25 @@ QString wallText(Ms wall) {
 struct Entry {
     QString time;
     QString message;
-    bool operator==(const Entry &) const = default;
+    Minute minute = 0; // the reference's own note of the minute the entry was set for
+    bool operator==(const Entry &o) const { return time == o.time && message == o.message; }
 };
+
+// The present minute as the alarm list writes times ("2000/6/5 7:5"), worked out here on its
+// own from the calendar.
+QString minuteText(Minute m) {
+    using namespace std::chrono;
+    const local_time<minutes> t{minutes{m}};
+    const local_days day = floor<days>(t);
+    const year_month_day ymd{day};
+    const hh_mm_ss<minutes> hms{t - day};
+    return QStringLiteral("%1/%2/%3 %4:%5")
+        .arg(int(ymd.year()))
+        .arg(unsigned(ymd.month()))
+        .arg(unsigned(ymd.day()))
+        .arg(hms.hours().count())
+        .arg(hms.minutes().count());
+}
 
 QString listText(const QList<Entry> &list) {
     QStringList out;
@@ -115,7 +139,8 @@ QString listText(const QList<Entry> &list) {
 
 // The watcher as first built: while it is switched on a timer beats every 500 ms, and each beat
 // compares the list with the present minute, firing at most one entry (with the rule for
-// minutes that went by unseen). Beats that come while its box is open do nothing.
+// minutes that went by unseen). Beats that come while its box is open do nothing. It decides
+// what is due by itself, not through the product's rule.
 struct ReferenceWatcher {
     QList<Entry> list;
     bool on = false;
@@ -145,13 +170,18 @@ struct ReferenceWatcher {
         nextBeat += kBeat;
         if (box)
             return std::nullopt;
-        QList<QString> texts;
-        for (const Entry &e : list)
-            texts << e.time;
-        const std::optional<qsizetype> due = alarm::dueEntry(texts, lastLooked, now);
-        if (!due)
-            lastLooked = now;
-        return due;
+        const QString present = minuteText(now);
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            // The entry's text is the present minute's, character for character...
+            if (list[i].time == present)
+                return i;
+            // ...or its minute went by since the last look that found nothing: the machine
+            // slept, the clock jumped, or a box was held open.
+            if (lastLooked < list[i].minute && list[i].minute < now)
+                return i;
+        }
+        lastLooked = now;
+        return std::nullopt;
     }
 };
 
@@ -212,11 +242,12 @@ public:
     qsizetype boxCount() const { return m_realBoxes.size(); }
 
 private:
-    static Ms startWall(std::mt19937_64 &rng);
+    static Ms startWall(std::mt19937_64 &rng, Ms settle);
     void makeScript();
     int pickMinutes();
 
     Ms wall() const { return m_mono + m_offset; }
+    bool nearEnd(Ms w) const { return nearMinuteEnd(w, m_settle); }
     void syncClock();
     void note(const QString &what);
     void disturbed() { m_lastDisturbance = m_mono; }
@@ -236,13 +267,19 @@ private:
     QString compare() const;
 
     std::mt19937_64 m_rng;
+    // Half the scripts run where clock sets and wakes go unreported.
+    bool m_blind;
+    Ms m_settle;
+    Ms m_tolerance;
     bool m_tracing;
     QStringList m_trace;
 
     Ms m_mono = 0;
-    Ms m_offset;
+    Ms m_offset; // local wall time minus the timers' clock
+    Ms m_zone;   // local wall time minus UTC: a zone change moves it, a clock set doesn't
     FakeClock &m_clock;
     FakeMessageBoxes &m_boxes;
+    FakeSoundPlayer &m_sound;
     FakeClockChanges &m_changes;
     shell::FrmOption &m_form;
     alarm::AlarmController &m_alarms;
@@ -254,7 +291,7 @@ private:
 
     QList<Action> m_script;
     qsizetype m_next = 0;
-    Ms m_lastDisturbance = -kSettle;
+    Ms m_lastDisturbance = -kBlindSettle;
     int m_messages = 0;
     QList<Ms> m_holds;
     std::deque<Ms> m_closeAt; // per box of the run, when the user closes it
@@ -265,7 +302,7 @@ private:
     QString m_stuck;
 };
 
-Ms ScriptRun::startWall(std::mt19937_64 &rng) {
+Ms ScriptRun::startWall(std::mt19937_64 &rng, Ms settle) {
     using namespace std::chrono;
     // Some moment in June 2000, to the millisecond.
     const Ms base =
@@ -273,16 +310,27 @@ Ms ScriptRun::startWall(std::mt19937_64 &rng) {
             .count();
     Ms start = base + Ms(rng() % (20ull * 24 * 3600 * 1000));
     // Saved entries are put back at once: not where a minute ends either.
-    if (nearMinuteEnd(start))
-        start += 2 * kSettle;
+    if (nearMinuteEnd(start, settle))
+        start += 2 * settle;
     return start;
 }
 
 ScriptRun::ScriptRun(Rig &rig, quint64 seed, bool tracing)
-    : m_rng(seed), m_tracing(tracing), m_offset(startWall(m_rng)), m_clock(rig.clock),
-      m_boxes(rig.boxes), m_changes(rig.changes), m_form(rig.form), m_alarms(rig.alarms) {
+    : m_rng(seed), m_blind(m_rng() % 2), m_settle(m_blind ? kBlindSettle : kSettle),
+      m_tolerance(m_blind ? kBlindSettle : kTolerance), m_tracing(tracing),
+      m_offset(startWall(m_rng, m_settle)), m_clock(rig.clock), m_boxes(rig.boxes),
+      m_sound(rig.sound), m_changes(rig.changes), m_form(rig.form), m_alarms(rig.alarms) {
+    // The machine's zone is never UTC's at the start, and some lie half or three quarters of an
+    // hour from it.
+    static constexpr int kZoneQuarters[] = {36, -20, 22, 51, -14, 4, -40, 23};
+    m_zone = kZoneQuarters[m_rng() % std::size(kZoneQuarters)] * 15 * kMinute;
     syncClock();
     rig.reset();
+    m_changes.seesAll = !m_blind;
+    note(QStringLiteral("zone UTC%1%2 min, clock moves %3")
+             .arg(m_zone < 0 ? "" : "+")
+             .arg(m_zone / kMinute)
+             .arg(m_blind ? "unreported" : "reported"));
     // Every start of the real watcher's timer, and every stop, as the event loop would see it.
     m_timerWatch = m_form.tmrAlarm->bindableActive().addNotifier([this] {
         if (m_form.tmrAlarm->isActive()) {
@@ -363,7 +411,8 @@ void ScriptRun::makeScript() {
 void ScriptRun::syncClock() {
     const Ms w = wall();
     const Ms ms = floorMod(w, 1000);
-    m_clock.setUtc(std::chrono::sys_seconds{std::chrono::seconds{(w - ms) / 1000}});
+    m_clock.setLocalOffset(std::chrono::seconds{m_zone / 1000});
+    m_clock.setUtc(std::chrono::sys_seconds{std::chrono::seconds{(w - m_zone - ms) / 1000}});
     m_clock.setIntoSecond(std::chrono::milliseconds{ms});
 }
 
@@ -386,7 +435,7 @@ Ms ScriptRun::closeTimeOf(qsizetype k) {
         // Whichever watcher shows the box first: the user closes it a while after the other
         // one has shown it too.
         const Ms hold = m_holds[qsizetype(m_closeAt.size()) % m_holds.size()];
-        m_closeAt.push_back(m_mono + kTolerance + hold);
+        m_closeAt.push_back(m_mono + m_tolerance + hold);
         keepClosesClear();
     }
     return m_closeAt[size_t(k)];
@@ -396,9 +445,9 @@ Ms ScriptRun::closeTimeOf(qsizetype k) {
 // after it.
 void ScriptRun::keepClosesClear() {
     for (Ms &c : m_closeAt) {
-        if (c > m_mono && nearMinuteEnd(c + m_offset)) {
+        if (c > m_mono && nearEnd(c + m_offset)) {
             const Ms into = floorMod(c + m_offset, kMinute);
-            c += into < kSettle ? kSettle - into : kMinute - into + kSettle;
+            c += into < m_settle ? m_settle - into : kMinute - into + m_settle;
         }
     }
 }
@@ -417,18 +466,17 @@ std::optional<Ms> ScriptRun::earliestFor(const Action &a) const {
     // The alarm box is modal: the options window takes no click while one is open.
     if (click && (m_realBox || m_ref.box))
         return std::nullopt;
-    Ms t = std::max({a.at, m_mono, m_lastDisturbance + kSettle});
+    Ms t = std::max({a.at, m_mono, m_lastDisturbance + m_settle});
     const Ms moves = click ? 0 : a.by;
-    for (int guard = 0; nearMinuteEnd(t + m_offset) || nearMinuteEnd(t + m_offset + moves);
-         ++guard) {
-        if (guard > 100)
+    for (int guard = 0; nearEnd(t + m_offset) || nearEnd(t + m_offset + moves); ++guard) {
+        if (guard > 600)
             return std::nullopt;
         t += 100;
     }
     // A clock move just before a box closes: wait for the close.
     if (!click) {
         const std::optional<Ms> c = pendingClose();
-        if (c && *c < t + kSettle + 100)
+        if (c && *c < t + m_settle + 100)
             return std::nullopt;
     }
     return t;
@@ -531,6 +579,11 @@ void ScriptRun::realBoxShown() {
         return; // the editor's own boxes are answered at once
     m_realBoxes << Box{shown.text, m_mono};
     const qsizetype k = m_realBoxes.size() - 1;
+    // Each box comes with the sound, started as it shows.
+    if (m_sound.played.size() != m_realBoxes.size() ||
+        m_sound.played.last() != m_form.txtSound->text())
+        m_stuck = QStringLiteral("box %1 came with %2 sounds played").arg(k + 1).arg(
+            m_sound.played.size());
     m_realBox = k;
     closeTimeOf(k);
     note(QStringLiteral("watcher shows %1").arg(shown.text.section('\n', -1)));
@@ -562,7 +615,9 @@ void ScriptRun::doAction(const Action &a) {
             for (int i = 0; i < 5; ++i)
                 edits[i]->setText(fields[i]);
         }
-        const Entry e{timeTextFor(m), QStringLiteral("m%1").arg(++m_messages)};
+        const Entry e{timeTextFor(m), QStringLiteral("m%1").arg(++m_messages), m};
+        if (e.time != minuteText(m))
+            m_stuck = QStringLiteral("the editor writes %1 for %2").arg(e.time, minuteText(m));
         for (int i = 0; i < 5; ++i) {
             if (edits[i]->text() != fields[i])
                 m_stuck = QStringLiteral("the fields do not take %1").arg(e.time);
@@ -596,13 +651,15 @@ void ScriptRun::doAction(const Action &a) {
         static const char *kWhat[] = {"", "", "clock set by", "sleep", "zone moved by"};
         note(QStringLiteral("%1 %2 s").arg(kWhat[a.kind]).arg(a.by / 1000.0));
         m_offset += a.by;
+        // A zone change leaves UTC alone; only the local time moves.
+        if (a.kind == Action::SetZone)
+            m_zone += a.by;
         syncClock();
         keepClosesClear();
         disturbed();
-        // A zone change leaves the wall clock alone; only the local time moves.
         if (a.kind == Action::SetZone)
             m_changes.zoneWasChanged();
-        else
+        else if (!m_blind)
             m_changes.clockWasSet();
         break;
     }
@@ -614,8 +671,8 @@ QString ScriptRun::run() {
     // Saved entries first, then the script.
     QList<std::pair<QString, QString>> saved;
     while (m_next < m_script.size() && m_script[m_next].at < 0) {
-        const Entry e{timeTextFor(minuteAt(wall()) + m_script[m_next].minutesFromNow),
-                      QStringLiteral("s%1").arg(++m_messages)};
+        const Minute m = minuteAt(wall()) + m_script[m_next].minutesFromNow;
+        const Entry e{timeTextFor(m), QStringLiteral("s%1").arg(++m_messages), m};
         saved << std::pair{e.time, e.message};
         m_ref.list << e;
         note(QStringLiteral("saved %1 %2").arg(e.time, e.message));
@@ -650,7 +707,7 @@ QString ScriptRun::compare() const {
             return QStringLiteral("box %1 reads %2, the reference's %3")
                 .arg(i + 1)
                 .arg(real.text.simplified(), ref.text.simplified());
-        if (std::abs(real.at - ref.at) > kTolerance)
+        if (std::abs(real.at - ref.at) > m_tolerance)
             return QStringLiteral("box %1 (%2) came at %3 s, the reference's at %4 s")
                 .arg(i + 1)
                 .arg(real.text.simplified())
@@ -695,15 +752,9 @@ void TestWatcherReference::timerStartsAreSeen() {
 }
 
 void TestWatcherReference::sameBoxesAsTheReference() {
-    bool ok = false;
-    int scripts = qEnvironmentVariableIntValue("HORLANE_TEST_RUNS", &ok);
-    if (!ok || scripts <= 0)
-        scripts = 2000;
-    quint64 seed = qEnvironmentVariable("HORLANE_TEST_SEED").toULongLong(&ok);
-    if (!ok)
-        seed = QRandomGenerator::system()->generate();
-    qInfo("%d scripts from seed %llu (HORLANE_TEST_SEED replays them)", scripts,
-          (unsigned long long)seed);
+    const SeededRuns run = seededRuns(2000);
+    const quint64 seed = run.seed;
+    const int scripts = run.runs;
     QElapsedTimer took;
     took.start();
     Rig rig;

@@ -1,4 +1,5 @@
 #include "ChildRun.h"
+#include "SeededRuns.h"
 #include "platform/ProfileFile.h"
 
 #include <QDir>
@@ -136,6 +137,11 @@ void TstProfileFile::readAndWrite_data() {
             "");
     readRow("UTF-16LE file", utf16(QStringLiteral("[A]\r\nk= 𠮷 \r\n")), A, k,
             QStringLiteral("𠮷"));
+    // Only the first byte-order mark marks the file; a second is the first line's first unit,
+    // so the header after it is no header.
+    readRow("UTF-16LE doubled mark", utf16(QStringLiteral("\uFEFF[A]\r\nk=1\r\n")), A, k, "");
+    readRow("UTF-16LE mark on a line of its own", utf16(QStringLiteral("\uFEFF\r\n[A]\r\nk=1")), A,
+            k, "1");
 
     writeRow("first write creates the file", QByteArray(), "Sec", "key", "value",
              bytes("[Sec]\r\nkey=value\r\n"));
@@ -173,6 +179,10 @@ void TstProfileFile::readAndWrite_data() {
              "[" + SO + HYO + "]\r\n" + HYO + "=" + ZO + "\r\n");
     writeRow("untouched CP932 bytes kept", "[A]\r\nx=" + NEC_KO + "\r\n", A, k, "1",
              "[A]\r\nx=" + NEC_KO + "\r\nk=1\r\n");
+    writeRow("UTF-16LE doubled mark kept", utf16(QStringLiteral("\uFEFF\r\n[A]\r\nk=1\r\n")), A, k,
+             "2", utf16(QStringLiteral("\uFEFF\r\n[A]\r\nk=2\r\n")));
+    writeRow("UTF-16LE doubled mark before header", utf16(QStringLiteral("\uFEFF[A]\r\nk=1")), A, k,
+             "2", utf16(QStringLiteral("\uFEFF[A]\r\nk=1\r\n[A]\r\nk=2\r\n")));
     writeRow("UTF-16LE stays UTF-16LE", utf16(QStringLiteral("[A]\nk=1\n; 😀\n")), A, "j",
              QStringLiteral("ソ"), utf16(QStringLiteral("[A]\nk=1\nj=ソ\r\n; 😀\n")));
     writeRow("emoji turns file UTF-16LE", bytes("[A]\r\nk=1\r\n;c\n"), A, k, QStringLiteral("😀"),
@@ -259,40 +269,80 @@ void TstProfileFile::lineBreakInValueMakesNoLine() {
 
 void TstProfileFile::utf16SameAsPlainConversion() {
     // Qt's converter against the plain one it replaced: a code unit is two bytes, low first,
-    // whatever it is (lone surrogates, U+FEFF), and a last odd byte is dropped.
+    // whatever it is (lone surrogates, U+FEFF), and a last odd byte is dropped. Only the file's
+    // first two bytes are its byte-order mark; a U+FEFF right after them is text, so the random
+    // units are put at the very start of the text too.
     const auto plainDecode = [](const QByteArray &b) {
         QString text;
         for (qsizetype i = 0; i + 1 < b.size(); i += 2)
             text += QChar(char16_t(uchar(b[i]) | uchar(b[i + 1]) << 8));
         return text;
     };
-    const quint32 seed = qEnvironmentVariableIsSet("HORLANE_TEST_SEED")
-                             ? quint32(qEnvironmentVariableIntValue("HORLANE_TEST_SEED"))
-                             : QRandomGenerator::global()->generate();
-    qInfo("HORLANE_TEST_SEED=%u", seed);
-    QRandomGenerator rng(seed);
-    for (int i = 0; i < 2000; ++i) {
-        // Any unit but the line ends, blanks and quotes, which reading treats on their own.
+    const SeededRuns run = seededRuns(2000);
+    QRandomGenerator rng = run.generator();
+    // Any unit but the line ends, blanks, quotes and brackets, which reading treats on their
+    // own; U+FEFF often, and often first.
+    const auto randomUnits = [&rng](int most) {
         QString text;
-        for (int n = rng.bounded(12); n > 0; --n) {
+        for (int n = rng.bounded(most); n > 0; --n) {
             const int kind = rng.bounded(4);
             char16_t u = kind == 0   ? char16_t(0xFEFF)
                          : kind == 1 ? char16_t(0xD800 + rng.bounded(0x800))
                                      : char16_t(rng.bounded(0x21, 0x10000));
-            if (u == u'"' || u == u'\'')
+            if (u == u'"' || u == u'\'' || u == u'[' || u == u']' || u == u'=')
                 u = u'x';
             text += QChar(u);
         }
-        QByteArray file = utf16(QStringLiteral("[A]\r\nk=") + text);
-        if (i % 3 == 0)
-            file.append(char(rng.bounded(256)));
-        const ProfileDocument doc = ProfileDocument::fromBytes(file);
-        QCOMPARE(doc.value("A", "k"), plainDecode(file.mid(BOM.size())).mid(7));
-
-        ProfileDocument written = ProfileDocument::fromBytes(utf16(QStringLiteral("[A]\r\n")));
-        written.setValue("A", "k", text);
-        QCOMPARE(written.toBytes(),
-                 utf16(QStringLiteral("[A]\r\nk=") + text + QStringLiteral("\r\n")));
+        return text;
+    };
+    for (int i = 0; i < run.runs; ++i) {
+        const QString text = randomUnits(12);
+        const QString value = randomUnits(6);
+        const QString round = QStringLiteral("round %1").arg(i);
+        switch (i % 3) {
+        case 0: {
+            // The random units as the value.
+            QByteArray file = utf16(QStringLiteral("[A]\r\nk=") + text);
+            if (i % 2 == 0)
+                file.append(char(rng.bounded(256)));
+            const ProfileDocument doc = ProfileDocument::fromBytes(file);
+            QVERIFY2(doc.value("A", "k") == plainDecode(file.mid(BOM.size())).mid(7),
+                     qPrintable(round));
+            ProfileDocument written = ProfileDocument::fromBytes(utf16(QStringLiteral("[A]\r\n")));
+            written.setValue("A", "k", text);
+            QVERIFY2(written.toBytes() ==
+                         utf16(QStringLiteral("[A]\r\nk=") + text + QStringLiteral("\r\n")),
+                     qPrintable(round));
+            break;
+        }
+        case 1: {
+            // The random units as the first line, before the section: it stays byte for byte
+            // when a key is written.
+            const QString before = text + QStringLiteral("\r\n[A]\r\nk=1\r\n");
+            ProfileDocument doc = ProfileDocument::fromBytes(utf16(before));
+            QVERIFY2(doc.value("A", "k") == QStringLiteral("1"), qPrintable(round));
+            doc.setValue("A", "k", value);
+            const QString after =
+                text + QStringLiteral("\r\n[A]\r\nk=") + value + QStringLiteral("\r\n");
+            QVERIFY2(doc.toBytes() == utf16(after), qPrintable(round));
+            break;
+        }
+        case 2: {
+            // The random units straight before the header: the header counts only when the
+            // text starts with it.
+            const QByteArray file = utf16(text + QStringLiteral("[A]\r\nk=") + value);
+            ProfileDocument doc = ProfileDocument::fromBytes(file);
+            const bool header = plainDecode(file.mid(BOM.size())).startsWith(u'[');
+            QVERIFY2(doc.value("A", "k") == (header ? value : QString()),
+                     qPrintable(round + QStringLiteral(", header %1").arg(header)));
+            doc.setValue("A", "k", QStringLiteral("v"));
+            const QByteArray expected =
+                header ? utf16(QStringLiteral("[A]\r\nk=v\r\n"))
+                       : file + utf16(QStringLiteral("\r\n[A]\r\nk=v\r\n")).mid(BOM.size());
+            QVERIFY2(doc.toBytes() == expected, qPrintable(round));
+            break;
+        }
+        }
     }
 }
 

@@ -229,11 +229,12 @@ void TestClockLineLabel::otherChanges_drawnWhole() {
 // place, texts of other shapes, and parts of the label repainted from outside. After every
 // step the screen holds what a plain label would have left there.
 void TestClockLineLabel::sameAsAPlainLabel_randomSequences() {
-    const quint32 seed = testSeed();
-    const int scripts = scriptCount(60);
+    const SeededRuns run = seededRuns(60);
+    const quint64 seed = run.seed;
+    const int scripts = run.runs;
     const qreal scale = qApp->devicePixelRatio();
-    qInfo("seed %u (HORLANE_TEST_SEED replays it), %d scripts, scale %g", seed, scripts, scale);
-    QRandomGenerator rng(seed);
+    qInfo("scale %g", scale);
+    QRandomGenerator rng = run.generator();
     QElapsedTimer took;
     took.start();
     int steps = 0;

@@ -333,10 +333,10 @@ void TestClockSchedule::realClockSet_showsWithinASecond() {
 // instant where either could change, the clock window shows what the plain tick could show at
 // that instant, and its timer wakes no more often than the texts change.
 void TestClockSchedule::sameTextsAsAPlainTick_randomScripts() {
-    const quint32 seed = testSeed();
-    const int scripts = scriptCount(15);
-    qInfo("seed %u (HORLANE_TEST_SEED replays it), %d scripts", seed, scripts);
-    QRandomGenerator rng(seed);
+    const SeededRuns run = seededRuns(15);
+    const quint64 seed = run.seed;
+    const int scripts = run.runs;
+    QRandomGenerator rng = run.generator();
     QElapsedTimer took;
     took.start();
     qint64 instants = 0;

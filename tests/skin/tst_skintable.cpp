@@ -1,7 +1,12 @@
 #include "skin/SkinTable.h"
 
+#include "SeededRuns.h"
+
 #include <QRandomGenerator>
 #include <QTest>
+
+#include <algorithm>
+#include <climits>
 
 using namespace horlane::skin;
 
@@ -22,6 +27,23 @@ SkinTable tableOf(std::initializer_list<SkinSlot> first) {
 const SkinSlot A{"A", "/p/a.jpg"};
 const SkinSlot B{"B", "/p/b.jpg"};
 const SkinSlot C{"C", "/p/c.jpg"};
+
+// The delete rule as first written, copied literally: each kept name is looked up in the table,
+// and the survivor keeps the path of the slot that already stood at its new position.
+SkinTable byName(const SkinTable &table, const QStringList &kept) {
+    SkinTable t = table;
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        if (t[i].name == kept[i])
+            continue;
+        for (int j = 0; j < kSkinSlots; ++j) {
+            if (t[j].name == kept[i])
+                t[i] = t[j];
+        }
+    }
+    for (auto i = kept.size(); i < kSkinSlots; ++i)
+        t[i] = {};
+    return t;
+}
 
 QString describe(const SkinTable &t) {
     QStringList out;
@@ -44,6 +66,7 @@ private slots:
     void rebuildAfterDelete_data();
     void rebuildAfterDelete();
     void rebuildAfterDelete_distinctNamesMatchByNameRule();
+    void rebuildAfterDelete_anyTableAgainstNameRule();
 };
 
 void TestSkinTable::fillFromSettings_data() {
@@ -216,26 +239,9 @@ void TestSkinTable::rebuildAfterDelete() {
 // With distinct names, keeping each entry's own slot is the same as finding the slot by name:
 // the rule as first written, copied here literally, against the real one on random tables.
 void TestSkinTable::rebuildAfterDelete_distinctNamesMatchByNameRule() {
-    const auto byName = [](const SkinTable &table, const QStringList &kept) {
-        SkinTable t = table;
-        for (qsizetype i = 0; i < kept.size(); ++i) {
-            if (t[i].name == kept[i])
-                continue;
-            for (int j = 0; j < kSkinSlots; ++j) {
-                if (t[j].name == kept[i])
-                    t[i] = t[j];
-            }
-        }
-        for (auto i = kept.size(); i < kSkinSlots; ++i)
-            t[i] = {};
-        return t;
-    };
-    const quint32 seed = qEnvironmentVariableIsSet("HORLANE_TEST_SEED")
-                             ? quint32(qEnvironmentVariableIntValue("HORLANE_TEST_SEED"))
-                             : QRandomGenerator::system()->generate();
-    qInfo("seed %u (set HORLANE_TEST_SEED to replay)", seed);
-    QRandomGenerator rng(seed);
-    for (int round = 0; round < 5000; ++round) {
+    const SeededRuns run = seededRuns(5000);
+    QRandomGenerator rng = run.generator();
+    for (int round = 0; round < run.runs; ++round) {
         SkinTable table;
         const int used = rng.bounded(kSkinSlots + 1);
         for (int i = 0; i < kSkinSlots; ++i) {
@@ -255,6 +261,78 @@ void TestSkinTable::rebuildAfterDelete_distinctNamesMatchByNameRule() {
         QCOMPARE(got.names, names);
         QCOMPARE(describe(got.table), describe(byName(table, names)));
     }
+}
+
+// Any table the delete page can meet: names repeated, free slots between used ones, and slot
+// numbers outside the table among the kept ones. Each entry keeps its own slot. The rule as
+// first written differs exactly where a name is held twice: it may give the survivor the other
+// slot of that name; everywhere else the two agree.
+void TestSkinTable::rebuildAfterDelete_anyTableAgainstNameRule() {
+    const SeededRuns run = seededRuns(5000);
+    QRandomGenerator rng = run.generator(1);
+    static const int kOutside[] = {-1, kSkinSlots, kSkinSlots + 1, INT_MIN, INT_MAX};
+    int differed = 0;
+    for (int round = 0; round < run.runs; ++round) {
+        const bool repeats = rng.bounded(2);
+        const bool gaps = rng.bounded(2);
+        const bool outside = rng.bounded(2);
+        SkinTable table;
+        const int used = rng.bounded(kSkinSlots + 1);
+        for (int i = 0; i < kSkinSlots; ++i) {
+            const bool named = gaps ? rng.bounded(3) != 0 : i < used;
+            const QString name = !named    ? QString()
+                                 : repeats ? QString(QChar(u'A' + rng.bounded(3)))
+                                           : QStringLiteral("n%1").arg(i);
+            // Two slots of one name may even share the path.
+            const int pathOf = rng.bounded(4) ? i : rng.bounded(kSkinSlots);
+            table[i] = {name, rng.bounded(4) ? QStringLiteral("/p/%1.jpg").arg(pathOf) : QString()};
+        }
+        // The delete list's entries left, in the table's order, by old slot.
+        QList<int> keep;
+        QList<int> own;
+        for (int i = 0; i < kSkinSlots; ++i) {
+            if (outside && rng.bounded(4) == 0)
+                keep << kOutside[rng.bounded(int(std::size(kOutside)))];
+            if (!table[i].name.isEmpty() && rng.bounded(3) != 0) {
+                keep << i;
+                own << i;
+            }
+        }
+        QStringList names;
+        SkinTable expected;
+        for (qsizetype i = 0; i < own.size(); ++i) {
+            names << table[own[i]].name;
+            expected[i] = table[own[i]];
+        }
+        QStringList kept;
+        for (int k : keep)
+            kept << QString::number(k);
+        const QString where = QStringLiteral("round %1: %2, kept %3")
+                                  .arg(round)
+                                  .arg(describe(table), kept.join(u','));
+        const SkinList got = horlane::skin::rebuildAfterDelete(table, keep);
+        QVERIFY2(got.names == names, qPrintable(where));
+        QVERIFY2(describe(got.table) == describe(expected), qPrintable(where));
+
+        const SkinTable old = byName(table, names);
+        for (int i = 0; i < kSkinSlots; ++i) {
+            if (old[i] == got.table[i])
+                continue;
+            ++differed;
+            const auto holders = std::count_if(table.begin(), table.end(), [&](const SkinSlot &s) {
+                return s.name == got.table[i].name;
+            });
+            QVERIFY2(i < own.size() && old[i].name == got.table[i].name && holders >= 2,
+                     qPrintable(QStringLiteral("entry %1 differs from the name rule's: %2 against "
+                                               "%3; %4")
+                                    .arg(i)
+                                    .arg(got.table[i].name + u'|' + got.table[i].path,
+                                         old[i].name + u'|' + old[i].path, where)));
+        }
+    }
+    // The runs do meet the tables where the rules part.
+    if (run.runs >= 500)
+        QVERIFY(differed > 0);
 }
 
 QTEST_APPLESS_MAIN(TestSkinTable)
