@@ -17,7 +17,7 @@ BUILD=${HORLANE_FUZZ_BUILD_DIR:-build-fuzz}
 
 command -v clang++ >/dev/null || { echo "clang++ is missing: run scripts/install-deps.sh" >&2; exit 1; }
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DHORLANE_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+  -DHORLANE_FUZZ=ON -DBUILD_TESTING=OFF -DHORLANE_PCH=OFF >/dev/null
 cmake --build "$BUILD" --target "${TARGETS[@]/#/fuzz_}"
 
 status=0
