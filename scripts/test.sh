@@ -5,17 +5,31 @@
 # build leaves out the benchmarks, which no test runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# Tests run side by side, two at a time: each end-to-end test has an X server, a home and
-# copies of the program of its own, and those that share a file hold a resource lock.
+# The unit and widget tests run side by side, two at a time (HORLANE_TEST_JOBS): each keeps
+# its files in a folder of its own. The end-to-end tests run one at a time, as before: on a
+# loaded two-core machine two of them at once ran past their deadlines.
 JOBS=${HORLANE_TEST_JOBS:-2}
 bash scripts/install-deps.sh
 bash scripts/build.sh
 BUILD_DIR=${HORLANE_BUILD_DIR:-build}
-ctest --test-dir "$BUILD_DIR" --output-on-failure --timeout 300 -j "$JOBS" "$@"
+
+# run_tests DIR TIMEOUT EXCLUDE [ctest options...]: the unit tests in parallel, then the
+# end-to-end tests in order, neither with the labels matching EXCLUDE; both parts always
+# run, and either failing fails the whole.
+run_tests() {
+  local dir=$1 timeout=$2 exclude=$3 rc=0
+  shift 3
+  ctest --test-dir "$dir" --output-on-failure --timeout "$timeout" -j "$JOBS" \
+    --label-exclude "e2e${exclude:+|$exclude}" "$@" || rc=1
+  ctest --test-dir "$dir" --output-on-failure --timeout "$timeout" --label-regex e2e \
+    ${exclude:+--label-exclude "$exclude"} "$@" || rc=1
+  return $rc
+}
+
+run_tests "$BUILD_DIR" 300 "" "$@"
 
 SANITIZE_DIR=${HORLANE_SANITIZE_BUILD_DIR:-build-asan}
 HORLANE_BUILD_DIR=$SANITIZE_DIR HORLANE_CMAKE_ARGS="-DHORLANE_SANITIZE=ON -DHORLANE_BENCHMARKS=OFF" \
   bash scripts/build.sh
 source tests/sanitizers/env.sh
-ctest --test-dir "$SANITIZE_DIR" --output-on-failure --timeout 600 -j "$JOBS" \
-  --label-exclude 'install|format' "$@"
+run_tests "$SANITIZE_DIR" 600 'install|format' "$@"
