@@ -582,8 +582,9 @@ void ScriptRun::realBoxShown() {
     // Each box comes with the sound, started as it shows.
     if (m_sound.played.size() != m_realBoxes.size() ||
         m_sound.played.last() != m_form.txtSound->text())
-        m_stuck = QStringLiteral("box %1 came with %2 sounds played").arg(k + 1).arg(
-            m_sound.played.size());
+        m_stuck = QStringLiteral("box %1 came with %2 sounds played")
+                      .arg(k + 1)
+                      .arg(m_sound.played.size());
     m_realBox = k;
     closeTimeOf(k);
     note(QStringLiteral("watcher shows %1").arg(shown.text.section('\n', -1)));
