@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace horlane::platform {
 
@@ -50,39 +51,63 @@ WholeOnScreen *WholeOnScreen::keep(QWidget *window, Screens screens) {
 }
 
 void WholeOnScreen::fit() {
+    m_designed = m_window->pos();
+    fitFrom(m_designed);
+}
+
+void WholeOnScreen::fitFrom(const QPoint &designed) {
     // Wayland keeps places to the compositor.
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return;
-    const QRect frame = expectedFrame(m_window);
+    const QRect frame(designed, expectedFrame(m_window).size());
     const QPoint place = openingPlace(frame, m_screens());
-    if (place != frame.topLeft())
-        m_window->move(place);
-    m_fittedFrame = frame.size();
+    m_fittedFrame = QRect(place, frame.size());
     m_fitted = true;
+    if (place != m_window->pos())
+        m_window->move(place);
 }
 
 bool WholeOnScreen::eventFilter(QObject *watched, QEvent *event) {
-    if (watched != m_window)
+    if (watched != m_window) {
+        // Mapped, and framed by a window manager if there is one. The frame need not move
+        // the window itself, so no event of the widget may tell; and a window manager may
+        // have kept the window's own place and put the frame round it, over the edge.
+        if (event->type() == QEvent::Expose && m_awaitingFrame && m_fitted &&
+            m_window->frameGeometry().size() != m_window->size()) {
+            m_awaitingFrame = false;
+            if (m_window->frameGeometry() != m_fittedFrame)
+                fitFrom(m_designed);
+        }
         return false;
+    }
     switch (event->type()) {
     case QEvent::Show:
+        if (event->spontaneous())
+            break;
+        if (QWindow *handle = m_window->windowHandle())
+            handle->installEventFilter(this);
+        m_awaitingFrame = true;
         // Sent before the window is mapped: moved now, it appears in its place. A window never
         // moved is placed by Qt (a dialog centres itself on its owner in its own show event);
         // whoever shows it fits it after that.
-        if (!event->spontaneous() && m_window->testAttribute(Qt::WA_Moved))
+        if (m_window->testAttribute(Qt::WA_Moved))
             fit();
         break;
     case QEvent::Move:
     case QEvent::Resize:
-        // The window manager framed it with another frame than expected, or the window grew
-        // (a box laying its text out again).
-        if (m_fitted && m_window->isVisible() && m_window->frameGeometry().size() != m_fittedFrame)
-            fit();
+        // Framed with another frame than expected, or grown (a box laying its text out again).
+        refitIfFrameChanged();
         break;
     default:
         break;
     }
     return false;
+}
+
+void WholeOnScreen::refitIfFrameChanged() {
+    if (m_fitted && m_window->isVisible() &&
+        m_window->frameGeometry().size() != m_fittedFrame.size())
+        fitFrom(m_designed);
 }
 
 } // namespace horlane::platform

@@ -3,7 +3,7 @@
 #include "WindowPlacement.h"
 
 #include <QObject>
-#include <QSize>
+#include <QRect>
 
 #include <functional>
 
@@ -27,9 +27,10 @@ public:
     // when unset. Lives as the window's child; a second call gives the same object.
     static WholeOnScreen *keep(QWidget *window, Screens screens = {});
 
-    // Puts the window wholly on its screen now, judged by its frame, or as our other framed
-    // windows are framed while the window manager has not framed it yet. A window Qt places
-    // itself (a dialog never moved) is fitted only from the first call on.
+    // Puts the window wholly on its screen now, moved the least from where it stands, judged by
+    // its frame, or as our other framed windows are framed while the window manager has not
+    // framed it yet. Once the real frame is known it is fitted again from the same place. A
+    // window Qt places itself (a dialog never moved) is fitted only from the first call on.
     void fit();
 
 protected:
@@ -37,11 +38,15 @@ protected:
 
 private:
     WholeOnScreen(QWidget *window, Screens screens);
+    void fitFrom(const QPoint &designed);
+    void refitIfFrameChanged();
 
     QWidget *m_window;
     Screens m_screens;
-    QSize m_fittedFrame; // the frame's size when last fitted: another one is a new frame
+    QPoint m_designed;   // where the frame was to stand before it was last fitted
+    QRect m_fittedFrame; // where the frame was put when last fitted
     bool m_fitted = false;
+    bool m_awaitingFrame = false; // shown, and not yet seen with a window manager's frame
 };
 
 } // namespace horlane::platform

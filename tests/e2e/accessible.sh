@@ -56,10 +56,10 @@ read_as short_tree
 menu_choose "$pid" "$CLOCK_WIN" x
 wait_exit "$pid" 10
 
-# Tokyo chosen: the tall window with the world pair.
+# Tokyo chosen: the tall window with the world pair (the file is in the program's CP932).
 expected_ini "$CENTRE_TOP" "$CENTRE_LEFT" |
   sed -e 's/^Height=630/Height=1165/' -e 's/^WorldLabel=/WorldLabel=東京、大阪、札幌/' \
-    -e 's/^DateHour=0/DateHour=9/' >"$app/Horlane.ini"
+    -e 's/^DateHour=0/DateHour=9/' | iconv -f UTF-8 -t CP932 >"$app/Horlane.ini"
 start_app "$app" tall
 pid=$APP_PID
 wait_clock_window "$pid"

@@ -4,12 +4,16 @@
 # else moved the least), so their buttons can be reached; a window larger than the screen
 # starts at its top-left corner. Arguments after the program's: WIDTH HEIGHT SCALE [openbox],
 # the screen in device pixels, QT_SCALE_FACTOR, and a window manager that frames the windows.
-SCREEN_W=${3:?width} SCREEN_H=${4:?height} SCALE=${5:?scale} wm=${6:-}
-E2E_VARIANT=${SCREEN_W}x${SCREEN_H}_x${SCALE}${wm:+_$wm}
+width=${3:?width} height=${4:?height} SCALE=${5:?scale} wm=${6:-}
+E2E_VARIANT=${width}x${height}_x${SCALE}${wm:+_$wm}
 source "$(dirname "$0")/lib.sh"
+SCREEN_W=$width SCREEN_H=$height
 export QT_SCALE_FACTOR=$SCALE
+SLACK=$([[ $SCALE == 1 || -z $wm ]] && echo 0 || echo 1)
 
 start_x
+[[ $(xdpyinfo | awk '/dimensions:/ {print $2}') == "${SCREEN_W}x$SCREEN_H" ]] ||
+  fail "the X screen is not ${SCREEN_W}x$SCREEN_H"
 [[ -n $wm ]] && start_wm "$wm"
 app=$WORK/app
 install_app "$app"
@@ -19,21 +23,32 @@ dev() { awk -v n="$1" -v s="$SCALE" 'BEGIN {printf "%d\n", n * s + 0.5}'; }
 # Within two device pixels: logical places round to whole device pixels at 1.5.
 near() { (($1 - $2 <= 2 && $2 - $1 <= 2)); }
 
+# least_move DESIGNED SIZE ROOM: where a side of SIZE designed at DESIGNED stands after the
+# least move into 0..ROOM (at 0 when it is larger).
+least_move() {
+  if (($2 > $3)); then echo 0; elif (($1 < 0)); then echo 0; elif (($1 > $3 - $2)); then
+    echo $(($3 - $2))
+  else echo "$1"; fi
+}
 # assert_whole WIN NAME LEFT TOP: the window with its frame stands wholly on the screen, or at
 # its top-left along a side where it is larger; where it fits, at its designed place LEFT, TOP
-# (logical pixels) moved the least.
+# (logical pixels) moved the least. Qt on X puts either the frame a window manager gives or
+# the window inside it at a designed place; both count.
 assert_whole() {
-  local win=$1 name=$2 x y w h want_x want_y dx dy
+  local win=$1 name=$2 x y w h cx cy ok=1 want=() dx dy
   read -r x y w h < <(geometry "$(frame "$win")")
-  dx=$(dev "$3") dy=$(dev "$4")
-  if ((w > SCREEN_W)); then want_x=0; else want_x=$((dx < 0 ? 0 : dx > SCREEN_W - w ? SCREEN_W - w : dx)); fi
-  if ((h > SCREEN_H)); then want_y=0; else want_y=$((dy < 0 ? 0 : dy > SCREEN_H - h ? SCREEN_H - h : dy)); fi
-  log "$name: ${w}x$h at $x,$y (designed $dx,$dy) on ${SCREEN_W}x$SCREEN_H"
-  near "$x" "$want_x" && near "$y" "$want_y" ||
-    fail "$name stands at $x,$y (${w}x$h), expected $want_x,$want_y on ${SCREEN_W}x$SCREEN_H"
+  read -r cx cy _ _ < <(geometry "$win")
+  for inside in 0 1; do
+    dx=$(($(dev "$3") - inside * (cx - x))) dy=$(($(dev "$4") - inside * (cy - y)))
+    want+=("$(least_move "$dx" "$w" "$SCREEN_W"),$(least_move "$dy" "$h" "$SCREEN_H")")
+    near "$x" "$(least_move "$dx" "$w" "$SCREEN_W")" && near "$y" "$(least_move "$dy" "$h" "$SCREEN_H")" && ok=0
+  done
+  log "$name: ${w}x$h at $x,$y (designed $(dev "$3"),$(dev "$4")) on ${SCREEN_W}x$SCREEN_H"
+  ((ok == 0)) || fail "$name stands at $x,$y (${w}x$h), expected ${want[0]} or ${want[1]} on ${SCREEN_W}x$SCREEN_H"
   ((x >= 0 && y >= 0)) || fail "$name starts off the screen at $x,$y"
-  ((w > SCREEN_W || x + w <= SCREEN_W)) || fail "$name reaches past the right edge"
-  ((h > SCREEN_H || y + h <= SCREEN_H)) || fail "$name reaches below the screen"
+  # Scaled, a frame of odd device pixels has no exact logical size: one pixel may stand over.
+  ((w > SCREEN_W || x + w <= SCREEN_W + SLACK)) || fail "$name reaches past the right edge"
+  ((h > SCREEN_H || y + h <= SCREEN_H + SLACK)) || fail "$name reaches below the screen"
 }
 # framed WIN: the window manager has framed WIN (or there is none to do so).
 framed() { [[ -z $wm ]] || [[ $(frame "$1") != $(($1)) ]]; }
@@ -67,8 +82,8 @@ wait_for 10 "the options window in its place" settled "$options"
 # The first start centres it on the screen.
 read -r _ _ ow oh < <(geometry "$options")
 assert_whole "$options" "the options window" \
-  "$(awk -v W="$SCREEN_W" -v w="$ow" -v s="$SCALE" 'BEGIN {printf "%d", (W - w) / 2 / s}')" \
-  "$(awk -v H="$SCREEN_H" -v h="$oh" -v s="$SCALE" 'BEGIN {printf "%d", (H - h) / 2 / s}')"
+  "$(awk -v W="$SCREEN_W" -v w="$ow" -v s="$SCALE" 'BEGIN {printf "%d", (W - w) / 2 / s + 0.5}')" \
+  "$(awk -v H="$SCREEN_H" -v h="$oh" -v s="$SCALE" 'BEGIN {printf "%d", (H - h) / 2 / s + 0.5}')"
 
 # The tab 基本設定, then スキン追加ウィザード (logical places inside the window).
 read -r ox oy _ _ < <(geometry "$options")
@@ -85,6 +100,9 @@ assert_whole "$wizard" "the skin wizard" 168 241
 
 press_in "$wizard" Escape
 wait_for 10 "the wizard to close" is_gone "$wizard"
+# The options window may lie over the clock: closed (hidden) first.
+press_in "$options" alt+x
+wait_for 10 "the options window to close" is_gone "$options"
 menu_choose "$pid" "$CLOCK_WIN" x
 wait_exit "$pid" 10
 ((EXIT_CODE == 0)) || fail "the exit item ended the program with code $EXIT_CODE"

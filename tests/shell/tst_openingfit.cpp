@@ -2,7 +2,6 @@
 // box) on one screen of the size HORLANE_TEST_SCREEN gives in device pixels, at the scale
 // QT_SCALE_FACTOR gives; CMakeLists.txt runs it for several small and scaled screens.
 #include "platform/QtMessageBoxes.h"
-#include "platform/WholeOnScreen.h"
 #include "shell/FrmDialog.h"
 #include "shell/FrmMain.h"
 #include "shell/FrmOption.h"
