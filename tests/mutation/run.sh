@@ -18,7 +18,7 @@
 #   file: path/relative/to/repo.cpp
 #   find: exact text that occurs exactly once in that file (one line, taken literally)
 #   replace: replacement text (may be empty)
-#   test: ctest test name that must fail; the build target of the same name is built
+#   test: ctest test name that must fail; the executable it runs is built
 #   env: optional VAR=value pairs for that run, space separated
 #   why: one line: the plausible bug this stands for
 set -euo pipefail
@@ -29,7 +29,7 @@ export HORLANE_MUTATION_WORK=${HORLANE_MUTATION_DIR:-$repo/build-mutation}
 export HORLANE_MUTATION_LAUNCHER=
 if command -v ccache >/dev/null; then HORLANE_MUTATION_LAUNCHER=ccache; fi
 exec python3 -u - "$@" <<'PY'
-import os, shlex, shutil, subprocess, sys, time
+import json, os, shlex, shutil, subprocess, sys, time
 
 repo = os.environ["HORLANE_MUTATION_REPO"]
 work = os.environ["HORLANE_MUTATION_WORK"]
@@ -158,11 +158,30 @@ def envof(m):
     return env
 
 
+targets = {}
+
+
+def target_of(test):
+    """The executable a ctest test runs: a test run in several variants (a scale, a font) has no
+    target of its own name."""
+    if not targets:
+        r = subprocess.run(["ctest", "--test-dir", bld, "--show-only=json-v1"], capture_output=True,
+                           text=True)
+        if r.returncode:
+            fail("ctest could not list the tests: " + r.stderr)
+        for t in json.loads(r.stdout).get("tests", []):
+            if t.get("command"):
+                targets[t["name"]] = os.path.basename(t["command"][0])
+    if test not in targets:
+        fail("no test named %s" % test)
+    return targets[test]
+
+
 def build_and_test(m, log):
     """Returns (built, passed, seconds of the test run)."""
     with open(log, "w") as out:
-        r = subprocess.run(["nice", "cmake", "--build", bld, "--target", m["test"], "--parallel",
-                            jobs], stdout=out, stderr=subprocess.STDOUT)
+        r = subprocess.run(["nice", "cmake", "--build", bld, "--target", target_of(m["test"]),
+                            "--parallel", jobs], stdout=out, stderr=subprocess.STDOUT)
         if r.returncode:
             return False, False, 0.0
         start = time.monotonic()
