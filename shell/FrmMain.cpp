@@ -12,6 +12,9 @@
 #include <QWindow>
 #include <qdrawutil.h>
 
+#include <algorithm>
+#include <string_view>
+
 namespace horlane::shell {
 
 namespace {
@@ -47,6 +50,20 @@ ClockLineLabel *makeClockLine(QWidget *parent, const char *name, int top) {
     f.setPointSizeF(9.75);
     f.setBold(true);
     l->setFont(f);
+    // Where the font centres its line so low that a slash's foot reaches the box's bottom
+    // edge (Noto Sans CJK does, and at scale 2 rounds one device pixel past it), the box grows
+    // one pixel down into the gap below it. The centred text moves down half as much, so its
+    // foot ends clear. Fonts whose foot stays clear keep the designed box.
+    const QFontMetricsF fm(f);
+    qreal foot = 0;
+    for (char16_t c : std::u16string_view(u"0123456789/: "))
+        foot = std::max(foot, fm.boundingRect(QChar(c)).bottom());
+    const int frame = l->lineWidth();
+    const QRectF contents = QRectF(l->rect()).adjusted(frame, frame, -frame, -frame);
+    const qreal baseline =
+        contents.top() + (contents.height() - fm.ascent() - fm.descent()) / 2 + fm.ascent();
+    if (baseline + foot > contents.bottom())
+        l->resize(l->width(), l->height() + 1);
     return l;
 }
 

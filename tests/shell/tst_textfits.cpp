@@ -355,13 +355,6 @@ void TestTextFits::captionsShowWhole() {
         problems << problemsIn(w);
         w->cmdCancel->click();
     }
-    // Known and not mended yet: at scale 2 Noto's bold digits reach one device pixel below the
-    // clock lines' boxes, whose height the clock window's fixed size leaves no room to grow.
-    if (window == "frmMain" && qEnvironmentVariable("HORLANE_TEST_FONT").startsWith("Noto") &&
-        qApp->devicePixelRatio() > 1.0 &&
-        std::all_of(problems.cbegin(), problems.cend(),
-                    [](const QString &p) { return p.contains(QStringLiteral("lblDate")); }))
-        QEXPECT_FAIL("", "clock lines cut by a device pixel in Noto at scale 2", Abort);
     QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
 }
 
