@@ -165,6 +165,10 @@ def target_of(test):
     """The executable a ctest test runs: a test run in several variants (a scale, a font) has no
     target of its own name."""
     if not targets:
+        # The scratch build may have been configured before tests were added.
+        r = subprocess.run(["cmake", bld], capture_output=True, text=True)
+        if r.returncode:
+            fail("configuring the scratch build failed: " + r.stdout + r.stderr)
         r = subprocess.run(["ctest", "--test-dir", bld, "--show-only=json-v1"], capture_output=True,
                            text=True)
         if r.returncode:
