@@ -19,6 +19,7 @@
 #   find: exact text that occurs exactly once in that file (one line, taken literally)
 #   replace: replacement text (may be empty)
 #   test: ctest test name that must fail; the executable it runs is built
+#   target: optional build target of that executable, when the test is not named after it
 #   env: optional VAR=value pairs for that run, space separated
 #   why: one line: the plausible bug this stands for
 set -euo pipefail
@@ -40,7 +41,7 @@ timeout = os.environ.get("HORLANE_MUTATION_TIMEOUT", "600")
 # relative paths and ccache finds what the tree's own builds left.
 src, logs = os.path.join(work, "src"), os.path.join(work, "logs")
 bld = os.path.join(src, "build")
-KEYS = ("name", "file", "find", "replace", "test", "env", "why")
+KEYS = ("name", "file", "find", "replace", "test", "target", "env", "why")
 REQUIRED = ("name", "file", "find", "replace", "test")
 
 
@@ -161,30 +162,24 @@ def envof(m):
 targets = {}
 
 
-def target_of(test):
+def target_of(m):
     """The executable a ctest test runs: a test run in several variants (a scale, a font) has no
-    target of its own name."""
+    target of its own name. A block's `target:` names it; else ctest's list, once it is built."""
+    if m.get("target"):
+        return m["target"]
     if not targets:
-        # The scratch build may have been configured before tests were added.
-        r = subprocess.run(["cmake", bld], capture_output=True, text=True)
-        if r.returncode:
-            fail("configuring the scratch build failed: " + r.stdout + r.stderr)
         r = subprocess.run(["ctest", "--test-dir", bld, "--show-only=json-v1"], capture_output=True,
                            text=True)
-        if r.returncode:
-            fail("ctest could not list the tests: " + r.stderr)
-        for t in json.loads(r.stdout).get("tests", []):
+        for t in (json.loads(r.stdout).get("tests", []) if r.returncode == 0 else []):
             if t.get("command"):
                 targets[t["name"]] = os.path.basename(t["command"][0])
-    if test not in targets:
-        fail("no test named %s" % test)
-    return targets[test]
+    return targets.get(m["test"], m["test"])
 
 
 def build_and_test(m, log):
     """Returns (built, passed, seconds of the test run)."""
     with open(log, "w") as out:
-        r = subprocess.run(["nice", "cmake", "--build", bld, "--target", target_of(m["test"]),
+        r = subprocess.run(["nice", "cmake", "--build", bld, "--target", target_of(m),
                             "--parallel", jobs], stdout=out, stderr=subprocess.STDOUT)
         if r.returncode:
             return False, False, 0.0
@@ -198,7 +193,8 @@ def build_and_test(m, log):
 # Unmutated run of each test (and env) the chosen mutations need.
 broken = set()
 for key in sorted({(m["test"], m.get("env", "")) for m in mutants}):
-    m = {"test": key[0], "env": key[1], "where": "baseline"}
+    m = {"test": key[0], "env": key[1], "where": "baseline",
+         "target": next((x.get("target", "") for x in mutants if x["test"] == key[0]), "")}
     log = os.path.join(logs, "baseline-%s.log" % key[0])
     built, passed, secs = build_and_test(m, log)
     label = key[0] + (" [%s]" % key[1] if key[1] else "")
