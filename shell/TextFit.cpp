@@ -63,6 +63,23 @@ int rightLimit(const QLabel *label) {
     return limit;
 }
 
+// The places of the label's shown siblings that share a column with its ink.
+QList<QRect> siblingsInColumns(const QLabel *label, const QRectF &ink) {
+    const QRect box = label->geometry();
+    const int left = box.left() + int(std::floor(ink.left()));
+    const int right = box.left() + int(std::ceil(ink.right()));
+    QList<QRect> found;
+    for (const QObject *o : label->parentWidget()->children()) {
+        const auto *w = qobject_cast<const QWidget *>(o);
+        if (!w || w == label || w->isWindow() || w->isHidden())
+            continue;
+        const QRect g = w->geometry();
+        if (g.left() < right && g.right() >= left)
+            found << g;
+    }
+    return found;
+}
+
 // How far down, in the parent's coordinates, text at the given place in the label may reach:
 // short of the parent's visible bottom and of the nearest control below it.
 int bottomLimit(const QLabel *label, const QRectF &ink) {
@@ -72,15 +89,9 @@ int bottomLimit(const QLabel *label, const QRectF &ink) {
         const QWidget *up = w->parentWidget();
         limit = std::min(limit, up->height() - parent->mapTo(up, QPoint(0, 0)).y());
     }
-    const QRect box = label->geometry();
-    const int left = box.left() + int(std::floor(ink.left()));
-    const int right = box.left() + int(std::ceil(ink.right()));
-    for (const QObject *o : parent->children()) {
-        const auto *w = qobject_cast<const QWidget *>(o);
-        if (!w || w == label || w->isWindow() || w->isHidden())
-            continue;
-        const QRect g = w->geometry();
-        if (g.top() > box.top() && g.left() < right && g.right() >= left)
+    const int top = label->geometry().top();
+    for (const QRect &g : siblingsInColumns(label, ink)) {
+        if (g.top() > top)
             limit = std::min(limit, g.top());
     }
     return limit;
@@ -90,15 +101,9 @@ int bottomLimit(const QLabel *label, const QRectF &ink) {
 int topLimit(const QLabel *label, const QRectF &ink) {
     const QWidget *parent = label->parentWidget();
     int limit = std::max(0, -parent->mapTo(parent->window(), QPoint(0, 0)).y());
-    const QRect box = label->geometry();
-    const int left = box.left() + int(std::floor(ink.left()));
-    const int right = box.left() + int(std::ceil(ink.right()));
-    for (const QObject *o : parent->children()) {
-        const auto *w = qobject_cast<const QWidget *>(o);
-        if (!w || w == label || w->isWindow() || w->isHidden())
-            continue;
-        const QRect g = w->geometry();
-        if (g.bottom() < box.top() && g.left() < right && g.right() >= left)
+    const int top = label->geometry().top();
+    for (const QRect &g : siblingsInColumns(label, ink)) {
+        if (g.bottom() < top)
             limit = std::max(limit, g.bottom() + 1 + kInset / 2);
     }
     return limit;
