@@ -30,7 +30,8 @@ SoundTab::SoundTab(shell::FrmOption *form, platform::ISoundPlayer *sound,
     : QObject(parent), m_form(form), m_sound(sound), m_files(files), m_boxes(boxes) {
     connect(form->cmdSoundTest, &QPushButton::clicked, this, &SoundTab::test);
     connect(form->cmdSoundChange, &QPushButton::clicked, this, &SoundTab::browse);
-    connect(form->cmdSoundChangeNormal, &QPushButton::clicked, this, &SoundTab::restore);
+    connect(form->cmdSoundChangeNormal, &QPushButton::clicked, this,
+            &SoundTab::restoreDefaultSound);
     // Asking for devices starts the sound system, which the clock's start must not wait for:
     // the line is filled in whenever the tab comes into view, so it is right when seen.
     form->soundPage->installEventFilter(this);
@@ -73,7 +74,7 @@ void SoundTab::browse() {
         m_files->ShowOpenFileDialog(m_form, platform::soundFileFilter(), QDir::currentPath()));
 }
 
-void SoundTab::restore() {
+void SoundTab::restoreDefaultSound() {
     m_form->txtSound->setText(QString::fromUtf16(shell::kDefaultSoundPath));
 }
 

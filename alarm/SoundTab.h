@@ -22,7 +22,8 @@ public:
 
     void test();
     void browse();
-    void restore();
+    // "元に戻す": the default sound back in place.
+    void restoreDefaultSound();
     // Sets the device line and enables the sound controls when there is a device.
     void checkDevice();
     void showCredits();

@@ -99,6 +99,10 @@ void ClockController::tick() {
     m_wake->wakeIn(untilTextChanges(in, now.intoSecond));
 }
 
+void ClockController::stop() {
+    m_main->tmrDateTime->stop();
+}
+
 void ClockController::chooseZone(const QString &entryText) {
     const ZoneChoice c = clock::chooseZone(entryText, m_main->heightTwips());
     if (c.newHeight)

@@ -48,6 +48,8 @@ public:
     // One tick: both lines from the clocks, then the timer set to the next change.
     void tick();
     void chooseZone(const QString &entryText);
+    // No more ticks, as at exit.
+    void stop();
     const QString &showSeconds() const { return m_showSeconds; }
 
 signals:

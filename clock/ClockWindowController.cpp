@@ -10,7 +10,6 @@
 #include "shell/ScreenKeeper.h"
 #include "shell/TrayAdapter.h"
 
-#include <QCoreApplication>
 #include <QCursor>
 
 namespace horlane::clock {
@@ -115,13 +114,12 @@ void ClockWindowController::handleIconCode(int code) {
     case kRightDown:
         m_main->raise();
         m_main->activateWindow();
-        QCoreApplication::processEvents();
         break;
     case kRightUp:
         m_closeItemWanted = m_main->isVisible();
-        updateTrayItems();
+        // The menu sets its items as it opens.
         m_main->popupMenu(QCursor::pos());
-        break;
+        return;
     default:
         break;
     }

@@ -105,8 +105,8 @@ ClockApp::StartResult ClockApp::start() {
     m_clock->tick();
     if (m_settingsLoaded)
         m_main->show();
-    // Pictures wait until the clock is on the screen: reading the first one costs more than
-    // building every window. The icon in the notification area comes with them.
+    // The icons wait until the clock is on the screen: reading the first costs more than
+    // building every window. The one in the notification area comes with them.
     QTimer::singleShot(0, this, [this] {
         if (!m_exiting)
             m_window->addIcons();
@@ -187,7 +187,7 @@ void ClockApp::recovery() {
 void ClockApp::welcomeOk() {
     if (!m_dialog)
         return;
-    if (m_dialog->chkHelp->checkState() == Qt::Checked)
+    if (m_dialog->helpAsked())
         showHelp(m_dialog.data());
     m_dialog->close();
     showClockWindow();
@@ -233,7 +233,7 @@ void ClockApp::exit() {
     m_exiting = true;
     m_help->end();
     saveSettings();
-    m_main->tmrDateTime->stop();
+    m_clock->stop();
     m_main->allowClose();
     m_main->close();
     m_option->close();

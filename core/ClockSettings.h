@@ -41,7 +41,7 @@ struct ClockSettings {
     bool dlsAllowed = false;
 };
 
-// Section and key names, in the order they are read and written.
+// Section names, in the order they are read and written.
 namespace keys {
 inline constexpr char16_t kPosition[] = u"Position";
 inline constexpr char16_t kBasicOption[] = u"BasicOption";

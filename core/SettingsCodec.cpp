@@ -25,6 +25,12 @@ struct Row {
     std::function<QString(const ClockSettings &)> get;
 };
 
+// The decimal text of a window place or size: the integer's own digits, so every value
+// written reads back as the same 32-bit number.
+QString positionText(std::int32_t value) {
+    return QString::number(value);
+}
+
 QString skinNameKey(int i) {
     return QStringLiteral("SkinDummy%1").arg(i);
 }
@@ -125,13 +131,6 @@ bool isAlarmPairKey(const QString &key) {
 }
 
 } // namespace
-
-QString positionText(std::int32_t value) {
-    // The integer's own digits. A single-precision number prints the same text up to 2^24,
-    // far beyond any screen, but rounds above it: 2147483647 became 2147483648, which no
-    // longer reads back as a 32-bit value.
-    return QString::number(value);
-}
 
 LoadResult LoadSettings(const ProfileDocument &doc) {
     LoadResult out;

@@ -17,8 +17,4 @@ LoadResult LoadSettings(const platform::ProfileDocument &doc);
 // Writes every key in table order into doc. Alarm pairs beyond the count are left alone.
 void SaveSettings(const ClockSettings &s, platform::ProfileDocument &doc);
 
-// The decimal text of a window place or size: the integer's own digits, so every value
-// written reads back as the same 32-bit number.
-QString positionText(std::int32_t value);
-
 } // namespace horlane::core

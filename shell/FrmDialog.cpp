@@ -69,6 +69,10 @@ FrmDialog::FrmDialog(QWidget *parent)
     fitLabelsToText(Frame1);
 }
 
+bool FrmDialog::helpAsked() const {
+    return chkHelp->checkState() == Qt::Checked;
+}
+
 void FrmDialog::reportClosing() {
     if (!m_closingSent) {
         m_closingSent = true;

@@ -23,6 +23,9 @@ public:
     QCheckBox *chkHelp;
     QPushButton *cmdOK;
 
+    // Whether the user asked to read the help before OK.
+    bool helpAsked() const;
+
 signals:
     void okClicked();
     void closing();

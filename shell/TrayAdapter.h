@@ -10,13 +10,10 @@ namespace horlane::shell {
 
 // Mouse codes on the notification-area icon, as the clock's icon handler knows them.
 namespace trayCode {
-inline constexpr int kMouseMove = 512;
-inline constexpr int kLeftDown = 513;
 inline constexpr int kLeftUp = 514;
 inline constexpr int kLeftDoubleClick = 515;
 inline constexpr int kRightDown = 516;
 inline constexpr int kRightUp = 517;
-inline constexpr int kRightDoubleClick = 518;
 } // namespace trayCode
 
 // The notification-area icon. Turns Qt's activations into the icon codes; the menu is

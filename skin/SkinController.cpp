@@ -112,8 +112,7 @@ void SkinController::openWizard() {
     if (m_wizard) {
         // A window manager may have minimised it; with no task-bar entry this press is the
         // only way back.
-        m_wizard->setWindowState(m_wizard->windowState() & ~Qt::WindowMinimized);
-        m_wizard->show();
+        shell::showRestored(m_wizard);
         m_wizard->raise();
         m_wizard->activateWindow();
         return;

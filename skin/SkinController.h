@@ -42,10 +42,9 @@ public:
 
     // Makes the picture at path the clock window's background, one picture pixel to one
     // logical pixel; the empty path clears it. False, changing nothing, when the file is
-    // missing, is not a regular file, is not a picture or is too large to read; lastError()
-    // then says which.
+    // missing, is not a regular file, is not a picture or is too large to read; the report
+    // that follows says which.
     bool showSkinPicture(const QString &path);
-    platform::PictureError lastError() const { return m_lastError; }
 
     // The Click of the skin list, for entry index.
     void chooseEntry(int index);
