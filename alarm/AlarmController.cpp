@@ -3,7 +3,6 @@
 #include "AlarmEditor.h"
 #include "AlarmList.h"
 #include "AlarmWatcher.h"
-#include "SoundTab.h"
 
 #include "shell/FrmOption.h"
 
@@ -11,34 +10,31 @@
 
 namespace horlane::alarm {
 
-AlarmController::AlarmController(shell::FrmOption *form, AlarmServices s, QObject *parent)
-    : QObject(parent), m_form(form), m_list(std::make_unique<AlarmList>(form->lswAlarm)) {
-    m_watcher = new AlarmWatcher(form->tmrAlarm, m_list.get(), form->txtSound, s.clock, s.boxes,
+AlarmController::AlarmController(shell::FrmOption *form, const SoundTab *soundSetting,
+                                 AlarmServices s, QObject *parent)
+    : QObject(parent), m_list(std::make_unique<AlarmList>(form->lswAlarm)) {
+    m_watcher = new AlarmWatcher(form->tmrAlarm, m_list.get(), soundSetting, s.clock, s.boxes,
                                  s.sound, s.clockChanges, this);
     m_editor = new AlarmEditor(form, m_list.get(), m_watcher, s.clock, s.boxes, this);
-    m_sound = new SoundTab(form, s.sound, s.files, s.boxes, this);
     m_editor->showPresentMoment();
 }
 
 AlarmController::~AlarmController() = default;
 
 void AlarmController::restore(const AlarmSettings &s) {
-    for (const auto &[time, message] : s.timeAndMessage)
-        m_list->append(time, message);
-    if (!s.timeAndMessage.isEmpty())
-        m_watcher->switchOn();
-    m_form->txtSound->setText(s.soundPath);
-}
-
-void AlarmController::setFirstRunValues() {
-    m_form->txtSound->setText(QString::fromUtf16(shell::kDefaultSoundPath));
+    if (s.count < 1 || s.count > kMaxAlarms)
+        return;
+    for (int k = 0; k < s.count; ++k)
+        m_list->append(s.entries[k].time, s.entries[k].message);
+    m_watcher->switchOn();
 }
 
 AlarmSettings AlarmController::collect() const {
     AlarmSettings s;
-    for (int row = 0; row < std::min(m_list->count(), kMaxAlarms); ++row)
-        s.timeAndMessage.append({m_list->timeText(row), m_list->message(row)});
-    s.soundPath = m_form->txtSound->text();
+    // Apply and restore never let the list grow past the entries kept.
+    s.count = int(std::min<std::size_t>(m_list->count(), s.entries.size()));
+    for (int row = 0; row < s.count; ++row)
+        s.entries[row] = {m_list->timeText(row), m_list->message(row)};
     return s;
 }
 

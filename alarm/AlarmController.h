@@ -1,14 +1,14 @@
 #pragma once
 
+#include "AlarmSettings.h"
+
 #include "platform/IClock.h"
 #include "platform/IClockChanges.h"
 #include "platform/IFileChooser.h"
 #include "platform/IMessageBoxes.h"
 #include "platform/ISoundPlayer.h"
 
-#include <QList>
 #include <QObject>
-#include <QString>
 
 #include <memory>
 
@@ -31,25 +31,20 @@ struct AlarmServices {
     platform::IClockChanges *clockChanges = nullptr; // unset: the clock is looked at every few s
 };
 
-// The alarms' settings: at most kMaxAlarms pairs of time text and message, and the sound.
-struct AlarmSettings {
-    QList<std::pair<QString, QString>> timeAndMessage;
-    QString soundPath;
-};
-
-// The options window's alarm and sound tabs and the watcher, wired to their controls. Its
-// construction is the window's load step for them: the fields show the present moment.
+// The options window's alarm tab and the watcher, wired to their controls; the watcher plays
+// the sound tab's sound. Its construction is the window's load step for them: the fields show
+// the present moment.
 class AlarmController : public QObject {
     Q_OBJECT
 public:
-    AlarmController(shell::FrmOption *form, AlarmServices services, QObject *parent = nullptr);
+    AlarmController(shell::FrmOption *form, const SoundTab *soundSetting, AlarmServices services,
+                    QObject *parent = nullptr);
     ~AlarmController() override;
 
-    // Puts back the saved entries and the sound path, and switches the watcher on when there
-    // were entries.
+    // Puts back the saved entries and switches the watcher on when there were any. A count
+    // other than 1..kMaxAlarms is a file not written by us: no entry of it is trusted.
     void restore(const AlarmSettings &s);
-    void setFirstRunValues();
-    // The entries in list order and the sound path, as restore takes them.
+    // The entries in list order, as restore takes them.
     AlarmSettings collect() const;
 
     AlarmList *list() const { return m_list.get(); }
@@ -57,11 +52,9 @@ public:
     AlarmWatcher *watcher() const { return m_watcher; }
 
 private:
-    shell::FrmOption *m_form;
     std::unique_ptr<AlarmList> m_list;
     AlarmWatcher *m_watcher;
     AlarmEditor *m_editor;
-    SoundTab *m_sound;
 };
 
 } // namespace horlane::alarm

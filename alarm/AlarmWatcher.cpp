@@ -1,10 +1,10 @@
 #include "AlarmWatcher.h"
 
 #include "AlarmList.h"
+#include "SoundTab.h"
 
 #include "platform/WakeScheduler.h"
 
-#include <QLineEdit>
 #include <QTimer>
 
 #include <algorithm>
@@ -15,11 +15,11 @@ namespace {
 constexpr char16_t kAlarmBoxTitle[] = u"ひとことメッセージ";
 }
 
-AlarmWatcher::AlarmWatcher(QTimer *timer, AlarmList *list, QLineEdit *soundPath,
+AlarmWatcher::AlarmWatcher(QTimer *timer, AlarmList *list, const SoundTab *soundSetting,
                            platform::IClock *clock, platform::IMessageBoxes *boxes,
                            platform::ISoundPlayer *sound, platform::IClockChanges *clockChanges,
                            QObject *parent)
-    : QObject(parent), m_timer(timer), m_list(list), m_soundPath(soundPath), m_clock(clock),
+    : QObject(parent), m_timer(timer), m_list(list), m_soundSetting(soundSetting), m_clock(clock),
       m_boxes(boxes), m_sound(sound),
       m_wake(new platform::WakeScheduler(timer, clockChanges, this)) {
     connect(m_timer, &QTimer::timeout, this, &AlarmWatcher::tick);
@@ -88,7 +88,7 @@ void AlarmWatcher::tick() {
     const int row = int(*due);
     const quint64 id = m_list->idOf(row);
     const QString text = alarmBoxText(m_list->timeText(row), m_list->message(row));
-    m_sound->play(m_soundPath->text());
+    m_sound->play(m_soundSetting->path());
     m_boxOpen = true;
     m_boxes->show(nullptr, text, QString::fromUtf16(kAlarmBoxTitle), platform::BoxIcon::None,
                   platform::BoxButtons::Ok);

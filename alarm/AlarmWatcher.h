@@ -9,7 +9,6 @@
 
 #include <QObject>
 
-class QLineEdit;
 class QTimer;
 
 namespace horlane::platform {
@@ -19,15 +18,17 @@ class WakeScheduler;
 namespace horlane::alarm {
 
 class AlarmList;
+class SoundTab;
 
 // Fires the alarms: on each tick of its timer it finds the entry that is due, plays the sound,
 // shows the box and removes the entry once the box is closed.
 class AlarmWatcher : public QObject {
     Q_OBJECT
 public:
-    AlarmWatcher(QTimer *timer, AlarmList *list, QLineEdit *soundPath, platform::IClock *clock,
-                 platform::IMessageBoxes *boxes, platform::ISoundPlayer *sound,
-                 platform::IClockChanges *clockChanges, QObject *parent = nullptr);
+    AlarmWatcher(QTimer *timer, AlarmList *list, const SoundTab *soundSetting,
+                 platform::IClock *clock, platform::IMessageBoxes *boxes,
+                 platform::ISoundPlayer *sound, platform::IClockChanges *clockChanges,
+                 QObject *parent = nullptr);
 
     // Starts the ticks unless they run, and looks at once. Entries for the present minute fire
     // even if this minute was looked at before; entries already past never fire.
@@ -46,7 +47,7 @@ private:
 
     QTimer *m_timer;
     AlarmList *m_list;
-    QLineEdit *m_soundPath;
+    const SoundTab *m_soundSetting;
     platform::IClock *m_clock;
     platform::IMessageBoxes *m_boxes;
     platform::ISoundPlayer *m_sound;

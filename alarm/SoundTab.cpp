@@ -64,8 +64,20 @@ void SoundTab::checkDevice() {
         w->setEnabled(present);
 }
 
+void SoundTab::restore(const SoundSettings &s) {
+    m_form->txtSound->setText(s.path);
+}
+
+SoundSettings SoundTab::collect() const {
+    return {path()};
+}
+
+QString SoundTab::path() const {
+    return m_form->txtSound->text();
+}
+
 void SoundTab::test() {
-    m_sound->play(m_form->txtSound->text());
+    m_sound->play(path());
 }
 
 void SoundTab::browse() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AlarmSettings.h"
+
 #include "platform/IFileChooser.h"
 #include "platform/IMessageBoxes.h"
 #include "platform/ISoundPlayer.h"
@@ -14,11 +16,17 @@ namespace horlane::alarm {
 
 // The sound tab: the path every alarm plays, its test, browse and restore buttons, and the
 // line telling whether there is a sound device. Ctrl+1 on the restore button shows the credits.
+// It owns the sound setting.
 class SoundTab : public QObject {
     Q_OBJECT
 public:
     SoundTab(shell::FrmOption *form, platform::ISoundPlayer *sound, platform::IFileChooser *files,
              platform::IMessageBoxes *boxes, QObject *parent = nullptr);
+
+    void restore(const SoundSettings &s);
+    SoundSettings collect() const;
+    // The sound an alarm plays now.
+    QString path() const;
 
     void test();
     void browse();

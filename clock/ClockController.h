@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClockLineSettings.h"
 #include "ClockTick.h"
 
 #include "platform/IClock.h"
@@ -20,16 +21,6 @@ class FrmOption;
 } // namespace horlane::shell
 
 namespace horlane::clock {
-
-// The clock's settings, as the controls and ShowSeconds hold them.
-struct ClockLineSettings {
-    QString showSeconds = QStringLiteral("0"); // decimal text
-    int summer = 0;                            // check-box state of chkDLS
-    QString worldLabel;
-    QString hourOffset = QStringLiteral("0"); // decimal text
-    QString minuteOffset = QStringLiteral("0");
-    bool dlsAllowed = false;
-};
 
 // The clock window's two lines: tmrDateTime's tick, the zone choice, the seconds and
 // daylight-saving switches, and when the timer next wakes.

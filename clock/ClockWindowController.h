@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ClockWindowSettings.h"
+
 #include "platform/IWindowManager.h"
 
 #include <QObject>
@@ -17,15 +19,6 @@ class TrayAdapter;
 } // namespace horlane::shell
 
 namespace horlane::clock {
-
-// The clock window's place and size in twips and the top-most check box's state.
-struct ClockWindowSettings {
-    int top = 0;
-    int left = 0;
-    int height = 0;
-    int width = 0;
-    int topMost = 0; // check-box state
-};
 
 // The clock window itself: where it stands, whether it stays above the others, its menu and
 // its notification-area icon. Help and exit are the application's: asked for by signal.

@@ -4,6 +4,7 @@
 #include "SettingsCodec.h"
 
 #include "alarm/AlarmController.h"
+#include "alarm/SoundTab.h"
 #include "clock/ClockController.h"
 #include "clock/ClockWindowController.h"
 #include "platform/ProfileFile.h"
@@ -18,7 +19,6 @@
 #include <QCoreApplication>
 #include <QFile>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace horlane::core {
@@ -52,8 +52,9 @@ ClockApp::ClockApp(Services services, QObject *parent)
 
     m_skins =
         std::make_unique<skin::SkinController>(m_main.get(), m_option.get(), m_s.boxes, m_s.files);
+    m_sound = std::make_unique<alarm::SoundTab>(m_option.get(), m_s.sound, m_s.files, m_s.boxes);
     m_alarms = std::make_unique<alarm::AlarmController>(
-        m_option.get(),
+        m_option.get(), m_sound.get(),
         alarm::AlarmServices{m_s.clock, m_s.boxes, m_s.sound, m_s.files, m_s.clockChanges});
     m_window = std::make_unique<clock::ClockWindowController>(m_main.get(), m_option.get(),
                                                               m_tray.get(), m_s.windowManager);
@@ -124,17 +125,11 @@ void ClockApp::restoreSettings() {
     const ClockSettings &s = loaded.settings;
 
     bool whole = loaded.failedKeys.isEmpty();
-    whole &= m_window->restore({s.top, s.left, s.height, s.width, s.topMost});
-    whole &= m_skins->restore(s.skins, s.skinPath);
-    whole &= m_clock->restore(
-        {s.showSeconds, s.summer, s.worldLabel, s.hourOffset, s.minuteOffset, s.dlsAllowed});
-    alarm::AlarmSettings alarms{{}, s.soundPath};
-    // Another count is a file not written by us: no alarm of it is trusted.
-    if (s.alarmCount >= 1 && s.alarmCount <= kMaxAlarms) {
-        for (int k = 0; k < s.alarmCount; ++k)
-            alarms.timeAndMessage.append({s.alarms[k].time, s.alarms[k].message});
-    }
-    m_alarms->restore(alarms);
+    whole &= m_window->restore(s.window);
+    whole &= m_skins->restore(s.skins);
+    whole &= m_clock->restore(s.clock);
+    m_alarms->restore(s.alarms);
+    m_sound->restore(s.sound);
     // However many values failed, the welcome dialog comes once.
     if (!whole)
         recovery();
@@ -143,32 +138,12 @@ void ClockApp::restoreSettings() {
 void ClockApp::setFirstRunValues() {
     m_window->setFirstRunValues(m_s.screen ? m_s.screen() : shell::primaryScreenRect());
     m_clock->setFirstRunValues();
-    m_alarms->setFirstRunValues();
+    m_sound->restoreDefaultSound();
 }
 
 ClockSettings ClockApp::collectSettings() const {
-    ClockSettings s;
-    const clock::ClockWindowSettings w = m_window->collect();
-    s.top = w.top;
-    s.left = w.left;
-    s.height = w.height;
-    s.width = w.width;
-    s.topMost = w.topMost;
-    s.skinPath = m_skins->currentPath();
-    s.skins = m_skins->table();
-    const alarm::AlarmSettings a = m_alarms->collect();
-    s.alarmCount = int(std::min<qsizetype>(a.timeAndMessage.size(), kMaxAlarms));
-    for (int k = 0; k < s.alarmCount; ++k)
-        s.alarms[k] = {a.timeAndMessage[k].first, a.timeAndMessage[k].second};
-    s.soundPath = a.soundPath;
-    const clock::ClockLineSettings c = m_clock->collect();
-    s.showSeconds = c.showSeconds;
-    s.summer = c.summer;
-    s.worldLabel = c.worldLabel;
-    s.hourOffset = c.hourOffset;
-    s.minuteOffset = c.minuteOffset;
-    s.dlsAllowed = c.dlsAllowed;
-    return s;
+    return {m_window->collect(), m_skins->collect(), m_clock->collect(), m_alarms->collect(),
+            m_sound->collect()};
 }
 
 void ClockApp::recovery() {

@@ -21,7 +21,8 @@
 
 namespace horlane::alarm {
 class AlarmController;
-}
+class SoundTab;
+} // namespace horlane::alarm
 namespace horlane::clock {
 class ClockController;
 class ClockWindowController;
@@ -86,6 +87,7 @@ public:
     clock::ClockController *clock() const { return m_clock.get(); }
     clock::ClockWindowController *window() const { return m_window.get(); }
     alarm::AlarmController *alarms() const { return m_alarms.get(); }
+    alarm::SoundTab *sound() const { return m_sound.get(); }
     skin::SkinController *skins() const { return m_skins.get(); }
     bool settingsLoaded() const { return m_settingsLoaded; }
 
@@ -104,6 +106,7 @@ private:
     std::unique_ptr<clock::ClockController> m_clock;
     std::unique_ptr<clock::ClockWindowController> m_window;
     std::unique_ptr<skin::SkinController> m_skins;
+    std::unique_ptr<alarm::SoundTab> m_sound;
     std::unique_ptr<alarm::AlarmController> m_alarms;
     HelpCall *m_help;
 

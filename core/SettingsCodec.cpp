@@ -2,7 +2,6 @@
 
 #include "text/NumberText.h"
 
-#include <algorithm>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -59,65 +58,70 @@ std::vector<Row> keyTable() {
     };
 
     number(
-        pos, "Top", Kind::Int32, [](S &s, auto v) { s.top = std::int32_t(v); },
-        [](const S &s) { return positionText(s.top); });
+        pos, "Top", Kind::Int32, [](S &s, auto v) { s.window.top = std::int32_t(v); },
+        [](const S &s) { return positionText(s.window.top); });
     number(
-        pos, "Left", Kind::Int32, [](S &s, auto v) { s.left = std::int32_t(v); },
-        [](const S &s) { return positionText(s.left); });
+        pos, "Left", Kind::Int32, [](S &s, auto v) { s.window.left = std::int32_t(v); },
+        [](const S &s) { return positionText(s.window.left); });
     number(
-        pos, "Height", Kind::Int32, [](S &s, auto v) { s.height = std::int32_t(v); },
-        [](const S &s) { return positionText(s.height); });
+        pos, "Height", Kind::Int32, [](S &s, auto v) { s.window.height = std::int32_t(v); },
+        [](const S &s) { return positionText(s.window.height); });
     number(
-        pos, "Width", Kind::Int32, [](S &s, auto v) { s.width = std::int32_t(v); },
-        [](const S &s) { return positionText(s.width); });
+        pos, "Width", Kind::Int32, [](S &s, auto v) { s.window.width = std::int32_t(v); },
+        [](const S &s) { return positionText(s.window.width); });
     number(
-        basic, "chkTopMost", Kind::UInt8, [](S &s, auto v) { s.topMost = int(v); },
-        [](const S &s) { return QString::number(s.topMost); });
+        basic, "chkTopMost", Kind::UInt8, [](S &s, auto v) { s.window.topMost = int(v); },
+        [](const S &s) { return QString::number(s.window.topMost); });
     text(
-        basic, QStringLiteral("UISet"), [](S &s, const QString &v) { s.skinPath = v; },
-        [](const S &s) { return s.skinPath; });
+        basic, QStringLiteral("UISet"), [](S &s, const QString &v) { s.skins.currentPath = v; },
+        [](const S &s) { return s.skins.currentPath; });
     number(
-        basic, "SecShowSave", Kind::UInt8, [](S &s, auto v) { s.showSeconds = QString::number(v); },
-        [](const S &s) { return s.showSeconds; });
+        basic, "SecShowSave", Kind::UInt8,
+        [](S &s, auto v) { s.clock.showSeconds = QString::number(v); },
+        [](const S &s) { return s.clock.showSeconds; });
     for (int i = 0; i < kSkinSlots; ++i) {
         text(
-            basic, skinNameKey(i), [i](S &s, const QString &v) { s.skins[i].name = v; },
-            [i](const S &s) { return s.skins[i].name; });
+            basic, skinNameKey(i), [i](S &s, const QString &v) { s.skins.table[i].name = v; },
+            [i](const S &s) { return s.skins.table[i].name; });
         text(
-            basic, skinPathKey(i), [i](S &s, const QString &v) { s.skins[i].path = v; },
-            [i](const S &s) { return s.skins[i].path; });
+            basic, skinPathKey(i), [i](S &s, const QString &v) { s.skins.table[i].path = v; },
+            [i](const S &s) { return s.skins.table[i].path; });
     }
     number(
-        alarm, "AlarmNum", Kind::Int16, [](S &s, auto v) { s.alarmCount = int(v); },
-        [](const S &s) { return QString::number(std::clamp(s.alarmCount, 0, kMaxAlarms)); });
+        alarm, "AlarmNum", Kind::Int16, [](S &s, auto v) { s.alarms.count = int(v); },
+        [](const S &s) { return QString::number(s.alarms.count); });
     for (int k = 0; k < kMaxAlarms; ++k) {
         text(
             alarm, QStringLiteral("AlarmTime%1").arg(k + 1),
-            [k](S &s, const QString &v) { s.alarms[k].time = v; },
-            [k](const S &s) { return s.alarms[k].time; });
+            [k](S &s, const QString &v) { s.alarms.entries[k].time = v; },
+            [k](const S &s) { return s.alarms.entries[k].time; });
         text(
             alarm, QStringLiteral("AlarmMessage%1").arg(k + 1),
-            [k](S &s, const QString &v) { s.alarms[k].message = v; },
-            [k](const S &s) { return s.alarms[k].message; });
+            [k](S &s, const QString &v) { s.alarms.entries[k].message = v; },
+            [k](const S &s) { return s.alarms.entries[k].message; });
     }
     text(
-        sound, QStringLiteral("Sound"), [](S &s, const QString &v) { s.soundPath = v; },
-        [](const S &s) { return s.soundPath; });
+        sound, QStringLiteral("Sound"), [](S &s, const QString &v) { s.sound.path = v; },
+        [](const S &s) { return s.sound.path; });
     number(
-        world, "Summer", Kind::UInt8, [](S &s, auto v) { s.summer = int(v); },
-        [](const S &s) { return QString::number(s.summer); });
+        world, "Summer", Kind::UInt8, [](S &s, auto v) { s.clock.summer = int(v); },
+        [](const S &s) { return QString::number(s.clock.summer); });
     text(
-        world, QStringLiteral("WorldLabel"), [](S &s, const QString &v) { s.worldLabel = v; },
-        [](const S &s) { return s.worldLabel; });
+        world, QStringLiteral("WorldLabel"), [](S &s, const QString &v) { s.clock.worldLabel = v; },
+        [](const S &s) { return s.clock.worldLabel; });
     number(
-        world, "DateHour", Kind::Int16, [](S &s, auto v) { s.hourOffset = QString::number(v); },
-        [](const S &s) { return s.hourOffset; });
+        world, "DateHour", Kind::Int16,
+        [](S &s, auto v) { s.clock.hourOffset = QString::number(v); },
+        [](const S &s) { return s.clock.hourOffset; });
     number(
-        world, "DateMinute", Kind::Int16, [](S &s, auto v) { s.minuteOffset = QString::number(v); },
-        [](const S &s) { return s.minuteOffset; });
+        world, "DateMinute", Kind::Int16,
+        [](S &s, auto v) { s.clock.minuteOffset = QString::number(v); },
+        [](const S &s) { return s.clock.minuteOffset; });
     number(
-        world, "DLS", Kind::Boolean, [](S &s, auto v) { s.dlsAllowed = v != 0; },
-        [](const S &s) { return s.dlsAllowed ? QStringLiteral("True") : QStringLiteral("False"); });
+        world, "DLS", Kind::Boolean, [](S &s, auto v) { s.clock.dlsAllowed = v != 0; },
+        [](const S &s) {
+            return s.clock.dlsAllowed ? QStringLiteral("True") : QStringLiteral("False");
+        });
     return rows;
 }
 
@@ -134,9 +138,8 @@ bool isAlarmPairKey(const QString &key) {
 
 LoadResult LoadSettings(const ProfileDocument &doc) {
     LoadResult out;
+    // Numbers that fail keep their zero value.
     ClockSettings &s = out.settings;
-    // Numbers that fail keep their zero value, not the first-run default.
-    s.showSeconds = s.hourOffset = s.minuteOffset = QStringLiteral("0");
     for (const Row &row : rows()) {
         const QString value = doc.value(row.section, row.key);
         if (row.kind == Kind::Text) {
@@ -171,12 +174,11 @@ LoadResult LoadSettings(const ProfileDocument &doc) {
 }
 
 void SaveSettings(const ClockSettings &s, ProfileDocument &doc) {
-    const int count = std::clamp(s.alarmCount, 0, kMaxAlarms);
     int pairKeysWritten = 0;
     for (const Row &row : rows()) {
         if (isAlarmPairKey(row.key)) {
             // Only the pairs of the alarms in the list; later ones stay as they are.
-            if (pairKeysWritten++ >= 2 * count)
+            if (pairKeysWritten++ >= 2 * s.alarms.count)
                 continue;
         }
         doc.setValue(row.section, row.key, row.get(s));

@@ -23,30 +23,30 @@ struct Field {
 // Every field of the record as text, in file order.
 std::vector<Field> fields(const ClockSettings &s) {
     std::vector<Field> out = {
-        {QStringLiteral("top"), QString::number(s.top)},
-        {QStringLiteral("left"), QString::number(s.left)},
-        {QStringLiteral("height"), QString::number(s.height)},
-        {QStringLiteral("width"), QString::number(s.width)},
-        {QStringLiteral("topMost"), QString::number(s.topMost)},
-        {QStringLiteral("skinPath"), s.skinPath},
-        {QStringLiteral("showSeconds"), s.showSeconds},
+        {QStringLiteral("top"), QString::number(s.window.top)},
+        {QStringLiteral("left"), QString::number(s.window.left)},
+        {QStringLiteral("height"), QString::number(s.window.height)},
+        {QStringLiteral("width"), QString::number(s.window.width)},
+        {QStringLiteral("topMost"), QString::number(s.window.topMost)},
+        {QStringLiteral("skinPath"), s.skins.currentPath},
+        {QStringLiteral("showSeconds"), s.clock.showSeconds},
     };
     for (int i = 0; i < core::kSkinSlots; ++i) {
-        out.push_back({QStringLiteral("skin%1.name").arg(i), s.skins[i].name});
-        out.push_back({QStringLiteral("skin%1.path").arg(i), s.skins[i].path});
+        out.push_back({QStringLiteral("skin%1.name").arg(i), s.skins.table[i].name});
+        out.push_back({QStringLiteral("skin%1.path").arg(i), s.skins.table[i].path});
     }
-    out.push_back({QStringLiteral("alarmCount"), QString::number(s.alarmCount)});
+    out.push_back({QStringLiteral("alarmCount"), QString::number(s.alarms.count)});
     for (int k = 0; k < core::kMaxAlarms; ++k) {
-        out.push_back({QStringLiteral("alarm%1.time").arg(k + 1), s.alarms[k].time});
-        out.push_back({QStringLiteral("alarm%1.message").arg(k + 1), s.alarms[k].message});
+        out.push_back({QStringLiteral("alarm%1.time").arg(k + 1), s.alarms.entries[k].time});
+        out.push_back({QStringLiteral("alarm%1.message").arg(k + 1), s.alarms.entries[k].message});
     }
-    out.push_back({QStringLiteral("soundPath"), s.soundPath});
-    out.push_back({QStringLiteral("summer"), QString::number(s.summer)});
-    out.push_back({QStringLiteral("worldLabel"), s.worldLabel});
-    out.push_back({QStringLiteral("hourOffset"), s.hourOffset});
-    out.push_back({QStringLiteral("minuteOffset"), s.minuteOffset});
+    out.push_back({QStringLiteral("soundPath"), s.sound.path});
+    out.push_back({QStringLiteral("summer"), QString::number(s.clock.summer)});
+    out.push_back({QStringLiteral("worldLabel"), s.clock.worldLabel});
+    out.push_back({QStringLiteral("hourOffset"), s.clock.hourOffset});
+    out.push_back({QStringLiteral("minuteOffset"), s.clock.minuteOffset});
     out.push_back({QStringLiteral("dlsAllowed"),
-                   s.dlsAllowed ? QStringLiteral("True") : QStringLiteral("False")});
+                   s.clock.dlsAllowed ? QStringLiteral("True") : QStringLiteral("False")});
     return out;
 }
 

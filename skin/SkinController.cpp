@@ -50,15 +50,15 @@ shell::FrmSkin1 *SkinController::wizard() const {
     return m_wizard.data();
 }
 
-void SkinController::fillFromSettings(const SkinTable &stored) {
-    const SkinList list = skin::fillFromSettings(stored);
+bool SkinController::restore(const SkinSettings &s) {
+    const SkinList list = fillFromSettings(s.table);
     m_table = list.table;
     setListNames(list.names);
+    return applySaved(s.currentPath);
 }
 
-bool SkinController::restore(const SkinTable &stored, const QString &path) {
-    fillFromSettings(stored);
-    return applySaved(path);
+SkinSettings SkinController::collect() const {
+    return {m_table, m_currentPath};
 }
 
 bool SkinController::applySaved(const QString &path) {

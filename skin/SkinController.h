@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SkinTable.h"
+#include "SkinSettings.h"
 
 #include "platform/PictureFile.h"
 
@@ -31,11 +31,11 @@ public:
                    platform::IFileChooser *files, QObject *parent = nullptr);
     ~SkinController() override;
 
-    // Start-up: the table from the settings and its names into the list, none selected.
-    void fillFromSettings(const SkinTable &stored);
-    // The saved table and current path, as table() and currentPath() give them back; false
-    // when the saved path can't be shown.
-    bool restore(const SkinTable &stored, const QString &path);
+    // Start-up: the table and its names into the list, none selected, and the saved skin
+    // shown; false when it can't be.
+    bool restore(const SkinSettings &s);
+    // The table and the current path, as restore takes them.
+    SkinSettings collect() const;
     // Start-up: shows the saved skin and makes its path current even when the picture
     // can't be shown. False when it can't, so start-up can say so its own way.
     bool applySaved(const QString &path);

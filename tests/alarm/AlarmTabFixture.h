@@ -4,6 +4,7 @@
 #include "alarm/AlarmEditor.h"
 #include "alarm/AlarmList.h"
 #include "alarm/AlarmWatcher.h"
+#include "alarm/SoundTab.h"
 #include "shell/FrmOption.h"
 
 #include "FakeClock.h"
@@ -25,11 +26,12 @@ struct AlarmTabFixture {
     FakeFileChooser files;
     FakeClockChanges clockChanges;
     horlane::shell::FrmOption form;
+    horlane::alarm::SoundTab soundTab;
     horlane::alarm::AlarmController alarms;
 
     AlarmTabFixture()
-        : clock(utcOf(2000, 6, 1, 9, 5, 3)),
-          alarms(&form, {&clock, &boxes, &sound, &files, &clockChanges}) {
+        : clock(utcOf(2000, 6, 1, 9, 5, 3)), soundTab(&form, &sound, &files, &boxes),
+          alarms(&form, &soundTab, {&clock, &boxes, &sound, &files, &clockChanges}) {
         form.SSTab1->setCurrentIndex(1);
         form.show();
     }

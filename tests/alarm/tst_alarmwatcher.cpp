@@ -266,7 +266,10 @@ void TestAlarmWatcher::appliedForThePresentMinute_ringsWhateverTheWatcherDid() {
     if (before == Before::OnAndLooked) {
         // A saved alarm far ahead keeps the watcher on from start; a look at 9:05 finds
         // nothing and sleeps until 9:06.
-        f.alarms.restore({{{"2099/1/1 0:0", "far"}}, f.form.txtSound->text()});
+        alarm::AlarmSettings saved;
+        saved.count = 1;
+        saved.entries[0] = {"2099/1/1 0:0", "far"};
+        f.alarms.restore(saved);
         f.tickAt(9, 5, 3);
         QCOMPARE(f.form.tmrAlarm->interval(), 57005);
     } else if (before == Before::SwitchedOffByDelete) {

@@ -22,6 +22,7 @@
 #include "alarm/AlarmEditor.h"
 #include "alarm/AlarmList.h"
 #include "alarm/AlarmWatcher.h"
+#include "alarm/SoundTab.h"
 #include "clock/DateTime.h"
 #include "shell/FrmOption.h"
 
@@ -208,7 +209,8 @@ struct Rig {
     FakeFileChooser files;
     FakeClockChanges changes;
     shell::FrmOption form;
-    alarm::AlarmController alarms{&form, {&clock, &boxes, &sound, &files, &changes}};
+    alarm::SoundTab soundTab{&form, &sound, &files, &boxes};
+    alarm::AlarmController alarms{&form, &soundTab, {&clock, &boxes, &sound, &files, &changes}};
     const int freshInterval = form.tmrAlarm->interval();
 
     void reset() {
@@ -670,17 +672,17 @@ void ScriptRun::doAction(const Action &a) {
 
 QString ScriptRun::run() {
     // Saved entries first, then the script.
-    QList<std::pair<QString, QString>> saved;
+    alarm::AlarmSettings saved;
     while (m_next < m_script.size() && m_script[m_next].at < 0) {
         const Minute m = minuteAt(wall()) + m_script[m_next].minutesFromNow;
         const Entry e{timeTextFor(m), QStringLiteral("s%1").arg(++m_messages), m};
-        saved << std::pair{e.time, e.message};
+        saved.entries[saved.count++] = {e.time, e.message};
         m_ref.list << e;
         note(QStringLiteral("saved %1 %2").arg(e.time, e.message));
         ++m_next;
     }
-    m_alarms.restore({saved, m_form.txtSound->text()});
-    if (!saved.isEmpty())
+    m_alarms.restore(saved);
+    if (saved.count > 0)
         m_ref.switchOn(minuteAt(wall()), m_mono);
     disturbed();
 

@@ -133,29 +133,29 @@ sys_seconds utcNow() {
 QMap<QByteArray, QString> restored(const core::ClockApp &app) {
     const core::ClockSettings s = app.collectSettings();
     QMap<QByteArray, QString> m;
-    m["Top"] = QString::number(s.top);
-    m["Left"] = QString::number(s.left);
-    m["Height"] = QString::number(s.height);
-    m["Width"] = QString::number(s.width);
-    m["chkTopMost"] = QString::number(s.topMost);
-    m["UISet"] = s.skinPath;
-    m["SecShowSave"] = s.showSeconds;
+    m["Top"] = QString::number(s.window.top);
+    m["Left"] = QString::number(s.window.left);
+    m["Height"] = QString::number(s.window.height);
+    m["Width"] = QString::number(s.window.width);
+    m["chkTopMost"] = QString::number(s.window.topMost);
+    m["UISet"] = s.skins.currentPath;
+    m["SecShowSave"] = s.clock.showSeconds;
     for (int i = 0; i < 10; ++i) {
-        m["SkinDummy" + QByteArray::number(i)] = s.skins[i].name;
-        m["SkinDummy1" + QByteArray::number(i)] = s.skins[i].path;
+        m["SkinDummy" + QByteArray::number(i)] = s.skins.table[i].name;
+        m["SkinDummy1" + QByteArray::number(i)] = s.skins.table[i].path;
     }
-    m["AlarmNum"] = QString::number(s.alarmCount);
+    m["AlarmNum"] = QString::number(s.alarms.count);
     for (int k = 0; k < 5; ++k) {
         const QByteArray n = QByteArray::number(k + 1);
-        m["AlarmTime" + n] = k < s.alarmCount ? s.alarms[k].time : QString();
-        m["AlarmMessage" + n] = k < s.alarmCount ? s.alarms[k].message : QString();
+        m["AlarmTime" + n] = k < s.alarms.count ? s.alarms.entries[k].time : QString();
+        m["AlarmMessage" + n] = k < s.alarms.count ? s.alarms.entries[k].message : QString();
     }
-    m["Sound"] = s.soundPath;
-    m["Summer"] = QString::number(s.summer);
-    m["WorldLabel"] = s.worldLabel;
-    m["DateHour"] = s.hourOffset;
-    m["DateMinute"] = s.minuteOffset;
-    m["DLS"] = s.dlsAllowed ? QStringLiteral("True") : QStringLiteral("False");
+    m["Sound"] = s.sound.path;
+    m["Summer"] = QString::number(s.clock.summer);
+    m["WorldLabel"] = s.clock.worldLabel;
+    m["DateHour"] = s.clock.hourOffset;
+    m["DateMinute"] = s.clock.minuteOffset;
+    m["DLS"] = s.clock.dlsAllowed ? QStringLiteral("True") : QStringLiteral("False");
     return m;
 }
 

@@ -120,31 +120,31 @@ void TestSettingsCodec::numbersConvertOrFail_underCommaDecimals() {
 
 static QString fieldText(const ClockSettings &s, const QString &key) {
     if (key == u"Height")
-        return QString::number(s.height);
+        return QString::number(s.window.height);
     if (key == u"Top")
-        return QString::number(s.top);
+        return QString::number(s.window.top);
     if (key == u"chkTopMost")
-        return QString::number(s.topMost);
+        return QString::number(s.window.topMost);
     if (key == u"SecShowSave")
-        return s.showSeconds;
+        return s.clock.showSeconds;
     if (key == u"DateHour")
-        return s.hourOffset;
+        return s.clock.hourOffset;
     if (key == u"DateMinute")
-        return s.minuteOffset;
+        return s.clock.minuteOffset;
     if (key == u"AlarmNum")
-        return QString::number(s.alarmCount);
+        return QString::number(s.alarms.count);
     if (key == u"DLS")
-        return s.dlsAllowed ? QStringLiteral("true") : QStringLiteral("false");
+        return s.clock.dlsAllowed ? QStringLiteral("true") : QStringLiteral("false");
     return {};
 }
 
 static ProfileDocument completeFile() {
     ClockSettings s;
-    s.top = 100;
-    s.left = 200;
-    s.height = 630;
-    s.width = 2700;
-    s.dlsAllowed = true;
+    s.window.top = 100;
+    s.window.left = 200;
+    s.window.height = 630;
+    s.window.width = 2700;
+    s.clock.dlsAllowed = true;
     ProfileDocument doc;
     SaveSettings(s, doc);
     return doc;
@@ -169,11 +169,11 @@ void TestSettingsCodec::failureKeepsZeroAndReadingGoesOn() {
         "[Position]\r\nTop=abc\r\nLeft=300\r\nHeight=1165\r\nWidth=2700\r\n"
         "[WorldOption]\r\nWorldLabel=x\r\nDateHour=9\r\nDateMinute=0\r\nDLS=True\r\n");
     const auto loaded = LoadSettings(doc);
-    QCOMPARE(loaded.settings.top, 0);
-    QCOMPARE(loaded.settings.left, 300);
-    QCOMPARE(loaded.settings.height, 1165);
-    QCOMPARE(loaded.settings.hourOffset, QStringLiteral("9"));
-    QVERIFY(loaded.settings.dlsAllowed);
+    QCOMPARE(loaded.settings.window.top, 0);
+    QCOMPARE(loaded.settings.window.left, 300);
+    QCOMPARE(loaded.settings.window.height, 1165);
+    QCOMPARE(loaded.settings.clock.hourOffset, QStringLiteral("9"));
+    QVERIFY(loaded.settings.clock.dlsAllowed);
     // Every missing number fails too, in table order.
     QCOMPARE(loaded.failedKeys,
              (QStringList{"Top", "chkTopMost", "SecShowSave", "AlarmNum", "Summer"}));
@@ -197,37 +197,37 @@ void TestSettingsCodec::everyPlaceAndSizeComesBackAsSaved() {
     QFETCH(int, value);
     QFETCH(QString, text);
     ClockSettings s;
-    s.top = s.left = s.height = s.width = value;
+    s.window.top = s.window.left = s.window.height = s.window.width = value;
     ProfileDocument doc;
     SaveSettings(s, doc);
     for (const char *key : {"Top", "Left", "Height", "Width"})
         QCOMPARE(doc.value("Position", key), text);
     const auto loaded = LoadSettings(ProfileDocument::fromBytes(doc.toBytes()));
     QVERIFY(!loaded.failedKeys.contains("Width"));
-    QCOMPARE(loaded.settings.top, value);
-    QCOMPARE(loaded.settings.left, value);
-    QCOMPARE(loaded.settings.height, value);
-    QCOMPARE(loaded.settings.width, value);
+    QCOMPARE(loaded.settings.window.top, value);
+    QCOMPARE(loaded.settings.window.left, value);
+    QCOMPARE(loaded.settings.window.height, value);
+    QCOMPARE(loaded.settings.window.width, value);
 }
 
 void TestSettingsCodec::alarmPairsBeyondCountStay() {
     ClockSettings s;
-    s.alarmCount = 3;
+    s.alarms.count = 3;
     for (int k = 0; k < 3; ++k)
-        s.alarms[k] = {QStringLiteral("2000/6/%1 9:5").arg(k + 1),
-                       QStringLiteral("m%1").arg(k + 1)};
+        s.alarms.entries[k] = {QStringLiteral("2000/6/%1 9:5").arg(k + 1),
+                               QStringLiteral("m%1").arg(k + 1)};
     ProfileDocument doc;
     SaveSettings(s, doc);
 
     // One deleted: the list now holds the first and the third.
-    s.alarmCount = 2;
-    s.alarms[1] = s.alarms[2];
-    s.alarms[2] = {};
+    s.alarms.count = 2;
+    s.alarms.entries[1] = s.alarms.entries[2];
+    s.alarms.entries[2] = {};
     SaveSettings(s, doc);
 
     const auto loaded = LoadSettings(ProfileDocument::fromBytes(doc.toBytes()));
-    QCOMPARE(loaded.settings.alarmCount, 2);
-    QCOMPARE(loaded.settings.alarms[1].time, QStringLiteral("2000/6/3 9:5"));
+    QCOMPARE(loaded.settings.alarms.count, 2);
+    QCOMPARE(loaded.settings.alarms.entries[1].time, QStringLiteral("2000/6/3 9:5"));
     QCOMPARE(doc.value("AlarmOption", "AlarmTime3"), QStringLiteral("2000/6/3 9:5"));
     QCOMPARE(doc.value("AlarmOption", "AlarmMessage3"), QStringLiteral("m3"));
 }
@@ -253,40 +253,40 @@ void TestSettingsCodec::everyTextComesBackAsSaved() {
     QRandomGenerator rng(20001206);
     for (int round = 0; round < 300; ++round) {
         ClockSettings s;
-        s.skinPath = randomLine(rng);
-        s.soundPath = randomLine(rng);
-        s.worldLabel = randomLine(rng);
-        for (auto &slot : s.skins)
+        s.skins.currentPath = randomLine(rng);
+        s.sound.path = randomLine(rng);
+        s.clock.worldLabel = randomLine(rng);
+        for (auto &slot : s.skins.table)
             slot = {randomLine(rng), randomLine(rng)};
-        s.alarmCount = 5;
-        for (auto &a : s.alarms)
+        s.alarms.count = 5;
+        for (auto &a : s.alarms.entries)
             a = {randomLine(rng), randomLine(rng)};
 
         ProfileDocument doc;
         SaveSettings(s, doc);
         const ClockSettings back = LoadSettings(ProfileDocument::fromBytes(doc.toBytes())).settings;
-        QCOMPARE(back.skinPath, s.skinPath);
-        QCOMPARE(back.soundPath, s.soundPath);
-        QCOMPARE(back.worldLabel, s.worldLabel);
+        QCOMPARE(back.skins.currentPath, s.skins.currentPath);
+        QCOMPARE(back.sound.path, s.sound.path);
+        QCOMPARE(back.clock.worldLabel, s.clock.worldLabel);
         for (int i = 0; i < core::kSkinSlots; ++i) {
-            QCOMPARE(back.skins[i].name, s.skins[i].name);
-            QCOMPARE(back.skins[i].path, s.skins[i].path);
+            QCOMPARE(back.skins.table[i].name, s.skins.table[i].name);
+            QCOMPARE(back.skins.table[i].path, s.skins.table[i].path);
         }
         for (int k = 0; k < core::kMaxAlarms; ++k) {
-            QCOMPARE(back.alarms[k].time, s.alarms[k].time);
-            QCOMPARE(back.alarms[k].message, s.alarms[k].message);
+            QCOMPARE(back.alarms.entries[k].time, s.alarms.entries[k].time);
+            QCOMPARE(back.alarms.entries[k].message, s.alarms.entries[k].message);
         }
     }
 }
 
 void TestSettingsCodec::keysAreWrittenInTableOrder() {
     ClockSettings s;
-    s.top = 5445;
-    s.left = 6330;
-    s.height = 630;
-    s.width = 2700;
-    s.soundPath = QStringLiteral("C:\\WINDOWS\\MEDIA\\Notify.wav");
-    s.dlsAllowed = true;
+    s.window.top = 5445;
+    s.window.left = 6330;
+    s.window.height = 630;
+    s.window.width = 2700;
+    s.sound.path = QStringLiteral("C:\\WINDOWS\\MEDIA\\Notify.wav");
+    s.clock.dlsAllowed = true;
     ProfileDocument doc;
     SaveSettings(s, doc);
 

@@ -113,8 +113,8 @@ void TestScreenKeeper::clock_savedOffScreen_opensWhollyOnTheScreen_andSavesThere
     // The least move: into the bottom-right corner.
     QCOMPARE(main->frameGeometry().bottomRight(), area.bottomRight());
     // Its twips follow, so the exit saves where it now stands.
-    QCOMPARE(c.app->collectSettings().left, main->pos().x() * 15);
-    QCOMPARE(c.app->collectSettings().top, main->pos().y() * 15);
+    QCOMPARE(c.app->collectSettings().window.left, main->pos().x() * 15);
+    QCOMPARE(c.app->collectSettings().window.top, main->pos().y() * 15);
 }
 
 void TestScreenKeeper::clock_savedAQuarterOn_staysExactly() {
@@ -124,15 +124,15 @@ void TestScreenKeeper::clock_savedAQuarterOn_staysExactly() {
     const int top = 100 * 15;
     Clock c(top, left);
     QCOMPARE(c.app->frmMain()->pos(), QPoint(left / 15, top / 15));
-    QCOMPARE(c.app->collectSettings().left, left);
-    QCOMPARE(c.app->collectSettings().top, top);
+    QCOMPARE(c.app->collectSettings().window.left, left);
+    QCOMPARE(c.app->collectSettings().window.top, top);
 }
 
 // Wayland keeps places to the compositor: the saved place is not ours to change.
 void TestScreenKeeper::clock_onWayland_placeLeftAsSaved() {
     Clock c(30000, 30000, false);
-    QCOMPARE(c.app->collectSettings().left, 30000);
-    QCOMPARE(c.app->collectSettings().top, 30000);
+    QCOMPARE(c.app->collectSettings().window.left, 30000);
+    QCOMPARE(c.app->collectSettings().window.top, 30000);
 }
 
 void TestScreenKeeper::optionsAndWizard_keptReachableWhenShown() {
