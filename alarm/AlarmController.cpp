@@ -4,18 +4,16 @@
 #include "AlarmList.h"
 #include "AlarmWatcher.h"
 
-#include "shell/FrmOption.h"
-
 #include <algorithm>
 
 namespace horlane::alarm {
 
-AlarmController::AlarmController(shell::FrmOption *form, const SoundTab *soundSetting,
+AlarmController::AlarmController(const shell::AlarmPage &page, const SoundTab *soundSetting,
                                  AlarmServices s, QObject *parent)
-    : QObject(parent), m_list(std::make_unique<AlarmList>(form->lswAlarm)) {
-    m_watcher = new AlarmWatcher(form->tmrAlarm, m_list.get(), soundSetting, s.clock, s.boxes,
+    : QObject(parent), m_list(std::make_unique<AlarmList>(page.lswAlarm)) {
+    m_watcher = new AlarmWatcher(page.tmrAlarm, m_list.get(), soundSetting, s.clock, s.boxes,
                                  s.sound, s.clockChanges, this);
-    m_editor = new AlarmEditor(form, m_list.get(), m_watcher, s.clock, s.boxes, this);
+    m_editor = new AlarmEditor(page, m_list.get(), m_watcher, s.clock, s.boxes, this);
     m_editor->showPresentMoment();
 }
 

@@ -7,14 +7,11 @@
 #include "platform/IFileChooser.h"
 #include "platform/IMessageBoxes.h"
 #include "platform/ISoundPlayer.h"
+#include "shell/OptionPages.h"
 
 #include <QObject>
 
 #include <memory>
-
-namespace horlane::shell {
-class FrmOption;
-}
 
 namespace horlane::alarm {
 
@@ -37,8 +34,8 @@ struct AlarmServices {
 class AlarmController : public QObject {
     Q_OBJECT
 public:
-    AlarmController(shell::FrmOption *form, const SoundTab *soundSetting, AlarmServices services,
-                    QObject *parent = nullptr);
+    AlarmController(const shell::AlarmPage &page, const SoundTab *soundSetting,
+                    AlarmServices services, QObject *parent = nullptr);
     ~AlarmController() override;
 
     // Puts back the saved entries and switches the watcher on when there were any. A count

@@ -4,12 +4,14 @@
 #include "AlarmWatcher.h"
 
 #include "clock/DateTime.h"
-#include "shell/FrmOption.h"
 #include "shell/Layout.h"
 #include "shell/Spinner.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QValidator>
 
 namespace horlane::alarm {
@@ -36,14 +38,14 @@ public:
 };
 } // namespace
 
-AlarmEditor::AlarmEditor(shell::FrmOption *form, AlarmList *list, AlarmWatcher *watcher,
+AlarmEditor::AlarmEditor(const shell::AlarmPage &page, AlarmList *list, AlarmWatcher *watcher,
                          platform::IClock *clock, platform::IMessageBoxes *boxes, QObject *parent)
-    : QObject(parent), m_form(form), m_list(list), m_watcher(watcher), m_clock(clock),
-      m_boxes(boxes), m_fields{{{Field::Year, form->txtYear, form->vsbYear},
-                                {Field::Month, form->txtMonth, form->vsbMonth},
-                                {Field::Day, form->txtDate, form->vsbDate},
-                                {Field::Hour, form->txtHour, form->vsbHour},
-                                {Field::Minute, form->txtMinute, form->vsbMinute}}} {
+    : QObject(parent), m_page(page), m_list(list), m_watcher(watcher), m_clock(clock),
+      m_boxes(boxes), m_fields{{{Field::Year, page.txtYear, page.vsbYear},
+                                {Field::Month, page.txtMonth, page.vsbMonth},
+                                {Field::Day, page.txtDate, page.vsbDate},
+                                {Field::Hour, page.txtHour, page.vsbHour},
+                                {Field::Minute, page.txtMinute, page.vsbMinute}}} {
     auto *digits = new DigitsOnly(this);
     for (const FieldControls &f : m_fields) {
         const Bounds b = fieldBounds(f.field);
@@ -55,12 +57,12 @@ AlarmEditor::AlarmEditor(shell::FrmOption *form, AlarmList *list, AlarmWatcher *
         connect(f.spinner, &shell::Spinner::fieldValueChanged, f.text,
                 [f](int v) { f.text->setText(QString::number(v)); });
     }
-    form->txtMessage->installEventFilter(this);
-    connect(form->cmdAlarmOk, &QPushButton::clicked, this, &AlarmEditor::apply);
-    connect(form->cmdClear, &QPushButton::clicked, this, &AlarmEditor::clear);
-    connect(form->cmdDel, &QPushButton::clicked, this, &AlarmEditor::deleteSelected);
+    page.txtMessage->installEventFilter(this);
+    connect(page.cmdAlarmOk, &QPushButton::clicked, this, &AlarmEditor::apply);
+    connect(page.cmdClear, &QPushButton::clicked, this, &AlarmEditor::clear);
+    connect(page.cmdDel, &QPushButton::clicked, this, &AlarmEditor::deleteSelected);
     // A time text is only ever built by Apply.
-    form->lswAlarm->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    page.lswAlarm->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
 Bounds AlarmEditor::boundsOf(const FieldControls &f) const {
@@ -81,21 +83,21 @@ void AlarmEditor::textChanged(const FieldControls &f) {
 }
 
 void AlarmEditor::runDayRule() {
-    const int limit = dayLimit(m_form->vsbMonth->fieldValue(), m_form->vsbYear->fieldValue());
+    const int limit = dayLimit(m_page.vsbMonth->fieldValue(), m_page.vsbYear->fieldValue());
     // A day beyond the new limit moves down to it at once, text and all.
-    m_form->vsbDate->setBounds(fieldBounds(Field::Day).lower, limit);
+    m_page.vsbDate->setBounds(fieldBounds(Field::Day).lower, limit);
 }
 
 bool AlarmEditor::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() != QEvent::KeyPress)
         return false;
     const int key = static_cast<QKeyEvent *>(event)->key();
-    if (watched == m_form->txtMessage) {
+    if (watched == m_page.txtMessage) {
         if (key != Qt::Key_Return && key != Qt::Key_Enter)
             return false;
         // Enter moves on to the next control, as Tab does.
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QCoreApplication::sendEvent(m_form->txtMessage, &tab);
+        QCoreApplication::sendEvent(m_page.txtMessage, &tab);
         return true;
     }
     if (key != Qt::Key_Up && key != Qt::Key_Down)
@@ -108,31 +110,31 @@ bool AlarmEditor::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void AlarmEditor::apply() {
-    const QString message = m_form->txtMessage->text();
+    const QString message = m_page.txtMessage->text();
     const QString time =
-        alarmTimeText(m_form->txtYear->text(), m_form->txtMonth->text(), m_form->txtDate->text(),
-                      m_form->txtHour->text(), m_form->txtMinute->text());
+        alarmTimeText(m_page.txtYear->text(), m_page.txtMonth->text(), m_page.txtDate->text(),
+                      m_page.txtHour->text(), m_page.txtMinute->text());
     if (message.isEmpty()) {
-        m_boxes->show(m_form, text(kEmptyMessage), text(kEmptyMessageTitle), BoxIcon::Information,
-                      BoxButtons::Ok);
+        m_boxes->show(m_page.window, text(kEmptyMessage), text(kEmptyMessageTitle),
+                      BoxIcon::Information, BoxButtons::Ok);
         return;
     }
     // An emptied hour or minute: nothing to say, nothing done.
     if (time.isEmpty())
         return;
     if (m_list->count() >= kMaxAlarms) {
-        m_boxes->show(m_form, text(kListFull), text(kAppTitle), BoxIcon::Information,
+        m_boxes->show(m_page.window, text(kListFull), text(kAppTitle), BoxIcon::Information,
                       BoxButtons::Ok);
         return;
     }
     m_list->append(time, message);
     m_watcher->switchOn();
-    m_form->txtMessage->clear();
+    m_page.txtMessage->clear();
 }
 
 void AlarmEditor::deleteSelected() {
     if (m_list->count() == 0) {
-        m_boxes->show(m_form, text(kNothingToDelete), text(kAppTitle), BoxIcon::Stop,
+        m_boxes->show(m_page.window, text(kNothingToDelete), text(kAppTitle), BoxIcon::Stop,
                       BoxButtons::Ok);
         m_watcher->switchOff();
         return;
@@ -142,26 +144,26 @@ void AlarmEditor::deleteSelected() {
         return;
     // The watcher may fire and remove entries while the question waits.
     const quint64 id = m_list->idOf(*row);
-    if (m_boxes->show(m_form, text(kReallyDelete), text(kAppTitle), BoxIcon::Question,
+    if (m_boxes->show(m_page.window, text(kReallyDelete), text(kAppTitle), BoxIcon::Question,
                       BoxButtons::YesNo) == platform::AnswerYes)
         m_list->remove(id);
 }
 
 void AlarmEditor::clear() {
-    m_form->txtMessage->clear();
+    m_page.txtMessage->clear();
     showPresentMoment();
 }
 
 void AlarmEditor::showPresentMoment() {
     const clock::DateTime now = clock::DateTime::fromSeconds(m_clock->localNow());
-    m_form->txtYear->setText(clock::formatDateTime(now, u"yyyy"));
-    m_form->txtMonth->setText(clock::formatDateTime(now, u"m"));
+    m_page.txtYear->setText(clock::formatDateTime(now, u"yyyy"));
+    m_page.txtMonth->setText(clock::formatDateTime(now, u"m"));
     // The day is checked against the limit of the month it is written for, not of the month
     // the fields held before.
     runDayRule();
-    m_form->txtDate->setText(clock::formatDateTime(now, u"d"));
-    m_form->txtHour->setText(clock::formatDateTime(now, u"h"));
-    m_form->txtMinute->setText(clock::formatDateTime(now, u"n"));
+    m_page.txtDate->setText(clock::formatDateTime(now, u"d"));
+    m_page.txtHour->setText(clock::formatDateTime(now, u"h"));
+    m_page.txtMinute->setText(clock::formatDateTime(now, u"n"));
 }
 
 } // namespace horlane::alarm

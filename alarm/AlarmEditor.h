@@ -4,17 +4,11 @@
 
 #include "platform/IClock.h"
 #include "platform/IMessageBoxes.h"
+#include "shell/OptionPages.h"
 
 #include <QObject>
 
 #include <array>
-
-class QLineEdit;
-
-namespace horlane::shell {
-class FrmOption;
-class Spinner;
-} // namespace horlane::shell
 
 namespace horlane::alarm {
 
@@ -26,7 +20,7 @@ class AlarmWatcher;
 class AlarmEditor : public QObject {
     Q_OBJECT
 public:
-    AlarmEditor(shell::FrmOption *form, AlarmList *list, AlarmWatcher *watcher,
+    AlarmEditor(const shell::AlarmPage &page, AlarmList *list, AlarmWatcher *watcher,
                 platform::IClock *clock, platform::IMessageBoxes *boxes, QObject *parent = nullptr);
 
     void apply();
@@ -49,7 +43,7 @@ private:
     void runDayRule();
     Bounds boundsOf(const FieldControls &f) const;
 
-    shell::FrmOption *m_form;
+    shell::AlarmPage m_page;
     AlarmList *m_list;
     AlarmWatcher *m_watcher;
     platform::IClock *m_clock;

@@ -1,10 +1,13 @@
 #include "SoundTab.h"
 
-#include "shell/FrmOption.h"
+#include "shell/Layout.h"
 
 #include <QDir>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace horlane::alarm {
 
@@ -25,23 +28,22 @@ bool isCreditsKey(const QKeyEvent *e) {
 }
 } // namespace
 
-SoundTab::SoundTab(shell::FrmOption *form, platform::ISoundPlayer *sound,
+SoundTab::SoundTab(const shell::SoundPage &page, platform::ISoundPlayer *sound,
                    platform::IFileChooser *files, platform::IMessageBoxes *boxes, QObject *parent)
-    : QObject(parent), m_form(form), m_sound(sound), m_files(files), m_boxes(boxes) {
-    connect(form->cmdSoundTest, &QPushButton::clicked, this, &SoundTab::test);
-    connect(form->cmdSoundChange, &QPushButton::clicked, this, &SoundTab::browse);
-    connect(form->cmdSoundChangeNormal, &QPushButton::clicked, this,
-            &SoundTab::restoreDefaultSound);
+    : QObject(parent), m_page(page), m_sound(sound), m_files(files), m_boxes(boxes) {
+    connect(page.cmdSoundTest, &QPushButton::clicked, this, &SoundTab::test);
+    connect(page.cmdSoundChange, &QPushButton::clicked, this, &SoundTab::browse);
+    connect(page.cmdSoundChangeNormal, &QPushButton::clicked, this, &SoundTab::restoreDefaultSound);
     // Asking for devices starts the sound system, which the clock's start must not wait for:
     // the line is filled in whenever the tab comes into view, so it is right when seen.
-    form->soundPage->installEventFilter(this);
-    form->cmdSoundChangeNormal->installEventFilter(this);
+    page.page->installEventFilter(this);
+    page.cmdSoundChangeNormal->installEventFilter(this);
 }
 
 bool SoundTab::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == m_form->soundPage && event->type() == QEvent::Show)
+    if (watched == m_page.page && event->type() == QEvent::Show)
         checkDevice();
-    if (watched == m_form->cmdSoundChangeNormal && event->type() == QEvent::KeyPress &&
+    if (watched == m_page.cmdSoundChangeNormal && event->type() == QEvent::KeyPress &&
         isCreditsKey(static_cast<QKeyEvent *>(event))) {
         showCredits();
         return true;
@@ -50,22 +52,22 @@ bool SoundTab::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void SoundTab::showCredits() {
-    m_boxes->show(m_form, QString::fromUtf16(kCreditsText), QString::fromUtf16(kCreditsTitle),
+    m_boxes->show(m_page.window, shell::text(kCreditsText), shell::text(kCreditsTitle),
                   platform::BoxIcon::None, platform::BoxButtons::Ok);
 }
 
 void SoundTab::checkDevice() {
     const bool present = m_sound->hasOutputDevice();
-    m_form->lblSoundChk->setText(QString::fromUtf16(present ? kDevicePresent : kDeviceMissing));
+    m_page.lblSoundChk->setText(shell::text(present ? kDevicePresent : kDeviceMissing));
     for (QWidget *w :
-         {static_cast<QWidget *>(m_form->txtSound), static_cast<QWidget *>(m_form->cmdSoundChange),
-          static_cast<QWidget *>(m_form->cmdSoundChangeNormal),
-          static_cast<QWidget *>(m_form->cmdSoundTest)})
+         {static_cast<QWidget *>(m_page.txtSound), static_cast<QWidget *>(m_page.cmdSoundChange),
+          static_cast<QWidget *>(m_page.cmdSoundChangeNormal),
+          static_cast<QWidget *>(m_page.cmdSoundTest)})
         w->setEnabled(present);
 }
 
 void SoundTab::restore(const SoundSettings &s) {
-    m_form->txtSound->setText(s.path);
+    m_page.setSoundPath(s.path);
 }
 
 SoundSettings SoundTab::collect() const {
@@ -73,7 +75,7 @@ SoundSettings SoundTab::collect() const {
 }
 
 QString SoundTab::path() const {
-    return m_form->txtSound->text();
+    return m_page.soundPath();
 }
 
 void SoundTab::test() {
@@ -82,12 +84,12 @@ void SoundTab::test() {
 
 void SoundTab::browse() {
     // Cancel gives "", which empties the path; Restore brings the default back.
-    m_form->txtSound->setText(
-        m_files->ShowOpenFileDialog(m_form, platform::soundFileFilter(), QDir::currentPath()));
+    m_page.setSoundPath(m_files->ShowOpenFileDialog(m_page.window, platform::soundFileFilter(),
+                                                    QDir::currentPath()));
 }
 
 void SoundTab::restoreDefaultSound() {
-    m_form->txtSound->setText(QString::fromUtf16(shell::kDefaultSoundPath));
+    m_page.showDefaultSound();
 }
 
 } // namespace horlane::alarm

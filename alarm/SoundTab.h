@@ -5,12 +5,9 @@
 #include "platform/IFileChooser.h"
 #include "platform/IMessageBoxes.h"
 #include "platform/ISoundPlayer.h"
+#include "shell/OptionPages.h"
 
 #include <QObject>
-
-namespace horlane::shell {
-class FrmOption;
-}
 
 namespace horlane::alarm {
 
@@ -20,8 +17,9 @@ namespace horlane::alarm {
 class SoundTab : public QObject {
     Q_OBJECT
 public:
-    SoundTab(shell::FrmOption *form, platform::ISoundPlayer *sound, platform::IFileChooser *files,
-             platform::IMessageBoxes *boxes, QObject *parent = nullptr);
+    SoundTab(const shell::SoundPage &page, platform::ISoundPlayer *sound,
+             platform::IFileChooser *files, platform::IMessageBoxes *boxes,
+             QObject *parent = nullptr);
 
     void restore(const SoundSettings &s);
     SoundSettings collect() const;
@@ -40,7 +38,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    shell::FrmOption *m_form;
+    shell::SoundPage m_page;
     platform::ISoundPlayer *m_sound;
     platform::IFileChooser *m_files;
     platform::IMessageBoxes *m_boxes;

@@ -4,10 +4,12 @@
 
 #include "platform/WakeScheduler.h"
 #include "shell/FrmMain.h"
-#include "shell/FrmOption.h"
 #include "shell/Layout.h"
 #include "shell/TextFit.h"
 #include "text/NumberText.h"
+
+#include <QCheckBox>
+#include <QComboBox>
 
 namespace horlane::clock {
 
@@ -16,14 +18,16 @@ constexpr char16_t kUnknownZone[] = u"エラーの発生:プログラムは強�
 constexpr char16_t kUnknownZoneTitle[] = u"エラー:予期されていない動作";
 } // namespace
 
-ClockController::ClockController(shell::FrmMain *main, shell::FrmOption *option,
-                                 platform::IClock *clock, platform::IClockChanges *clockChanges,
+ClockController::ClockController(shell::FrmMain *main, const shell::BasicPage &basic,
+                                 const shell::WorldPage &world, platform::IClock *clock,
+                                 platform::IClockChanges *clockChanges,
                                  platform::IMessageBoxes *boxes, QObject *parent)
-    : QObject(parent), m_main(main), m_option(option), m_clock(clock), m_boxes(boxes) {
+    : QObject(parent), m_main(main), m_secShow(basic.chkSecShow), m_world(world), m_clock(clock),
+      m_boxes(boxes) {
     QStringList entries;
     for (const WorldZone &z : worldZones())
         entries << z.entry;
-    m_option->fillZoneList(entries);
+    m_world.fillZoneList(entries);
 
     connect(m_main->tmrDateTime, &QTimer::timeout, this, &ClockController::tick);
     m_main->tmrDateTime->start();
@@ -34,47 +38,47 @@ ClockController::ClockController(shell::FrmMain *main, shell::FrmOption *option,
     if (clockChanges)
         connect(clockChanges, &platform::IClockChanges::zoneChanged, this, &ClockController::tick);
 
-    connect(m_option->chkSecShow, &QCheckBox::clicked, this, [this] {
-        m_showSeconds = m_option->chkSecShow->checkState() == Qt::Checked ? QStringLiteral("1")
-                                                                          : QStringLiteral("0");
+    connect(m_secShow, &QCheckBox::clicked, this, [this] {
+        m_showSeconds =
+            m_secShow->checkState() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0");
         tick();
     });
     // The next tick may be a minute away: switches show at once.
-    connect(m_option->chkDLS, &QCheckBox::stateChanged, this, &ClockController::tick);
-    connect(m_option->cboInternational, &QComboBox::activated, this,
-            [this](int) { chooseZone(m_option->cboInternational->currentText()); });
-    shell::keepTwoStatesByHand(m_option->chkSecShow);
-    shell::keepTwoStatesByHand(m_option->chkDLS);
+    connect(m_world.chkDLS, &QCheckBox::stateChanged, this, &ClockController::tick);
+    connect(m_world.cboInternational, &QComboBox::activated, this,
+            [this](int) { chooseZone(m_world.cboInternational->currentText()); });
+    shell::keepTwoStatesByHand(m_secShow);
+    shell::keepTwoStatesByHand(m_world.chkDLS);
 }
 
 bool ClockController::restore(const ClockLineSettings &s) {
     m_showSeconds = s.showSeconds;
     const auto secondsFlag = text::parseIntegerText(s.showSeconds, 0, 255);
-    bool whole = shell::setCheckState(m_option->chkSecShow, int(secondsFlag.value_or(0)));
-    whole &= shell::setCheckState(m_option->chkDLS, s.summer);
+    bool whole = shell::setCheckState(m_secShow, int(secondsFlag.value_or(0)));
+    whole &= shell::setCheckState(m_world.chkDLS, s.summer);
     m_main->lblWhereElse->setText(s.worldLabel);
     shell::fitLabelToText(m_main->lblWhereElse);
-    m_option->lblAddHour->setText(s.hourOffset);
-    m_option->lblAddMinute->setText(s.minuteOffset);
-    m_option->chkDLS->setEnabled(s.dlsAllowed);
+    m_world.lblAddHour->setText(s.hourOffset);
+    m_world.lblAddMinute->setText(s.minuteOffset);
+    m_world.chkDLS->setEnabled(s.dlsAllowed);
     return whole;
 }
 
 void ClockController::setFirstRunValues() {
     m_showSeconds = QStringLiteral("0");
-    m_option->chkSecShow->setCheckState(Qt::Unchecked);
-    m_option->lblAddHour->setText(QStringLiteral("0"));
-    m_option->lblAddMinute->setText(QStringLiteral("0"));
+    m_secShow->setCheckState(Qt::Unchecked);
+    m_world.lblAddHour->setText(QStringLiteral("0"));
+    m_world.lblAddMinute->setText(QStringLiteral("0"));
 }
 
 ClockLineSettings ClockController::collect() const {
     ClockLineSettings s;
     s.showSeconds = m_showSeconds;
-    s.summer = shell::checkState(m_option->chkDLS);
+    s.summer = shell::checkState(m_world.chkDLS);
     s.worldLabel = m_main->lblWhereElse->text();
-    s.hourOffset = m_option->lblAddHour->text();
-    s.minuteOffset = m_option->lblAddMinute->text();
-    s.dlsAllowed = m_option->chkDLS->isEnabled();
+    s.hourOffset = m_world.lblAddHour->text();
+    s.minuteOffset = m_world.lblAddMinute->text();
+    s.dlsAllowed = m_world.chkDLS->isEnabled();
     return s;
 }
 
@@ -84,10 +88,10 @@ void ClockController::tick() {
     in.localNow = DateTime::fromSeconds(now.local);
     in.utcNow = DateTime::fromSeconds(now.utc);
     in.showSeconds = m_showSeconds;
-    in.hourOffset = m_option->lblAddHour->text();
-    in.minuteOffset = m_option->lblAddMinute->text();
-    in.dlsState = shell::checkState(m_option->chkDLS);
-    in.dlsEnabled = m_option->chkDLS->isEnabled();
+    in.hourOffset = m_world.lblAddHour->text();
+    in.minuteOffset = m_world.lblAddMinute->text();
+    in.dlsState = shell::checkState(m_world.chkDLS);
+    in.dlsEnabled = m_world.chkDLS->isEnabled();
     if (in != m_shown) {
         const TickTexts out = computeTick(in);
         if (m_main->lblDateShow->text() != out.local)
@@ -111,15 +115,15 @@ void ClockController::chooseZone(const QString &entryText) {
     case ZoneChoice::Kind::Zone:
         m_main->lblWhereElse->setText(c.zone->label);
         shell::fitLabelToText(m_main->lblWhereElse);
-        m_option->lblAddHour->setText(QString::number(c.zone->hourOffset));
-        m_option->lblAddMinute->setText(QString::number(c.zone->minuteOffset));
-        m_option->chkDLS->setEnabled(c.dlsAllowed);
+        m_world.lblAddHour->setText(QString::number(c.zone->hourOffset));
+        m_world.lblAddMinute->setText(QString::number(c.zone->minuteOffset));
+        m_world.chkDLS->setEnabled(c.dlsAllowed);
         break;
     case ZoneChoice::Kind::None:
-        m_option->chkDLS->setEnabled(false);
+        m_world.chkDLS->setEnabled(false);
         break;
     case ZoneChoice::Kind::Unknown:
-        m_boxes->show(m_option, shell::text(kUnknownZone), shell::text(kUnknownZoneTitle),
+        m_boxes->show(m_world.window, shell::text(kUnknownZone), shell::text(kUnknownZoneTitle),
                       platform::BoxIcon::None, platform::BoxButtons::Ok);
         emit unknownZone();
         break;

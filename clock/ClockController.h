@@ -6,6 +6,7 @@
 #include "platform/IClock.h"
 #include "platform/IClockChanges.h"
 #include "platform/IMessageBoxes.h"
+#include "shell/OptionPages.h"
 
 #include <QObject>
 
@@ -17,7 +18,6 @@ class WakeScheduler;
 
 namespace horlane::shell {
 class FrmMain;
-class FrmOption;
 } // namespace horlane::shell
 
 namespace horlane::clock {
@@ -27,7 +27,8 @@ namespace horlane::clock {
 class ClockController : public QObject {
     Q_OBJECT
 public:
-    ClockController(shell::FrmMain *main, shell::FrmOption *option, platform::IClock *clock,
+    ClockController(shell::FrmMain *main, const shell::BasicPage &basic,
+                    const shell::WorldPage &world, platform::IClock *clock,
                     platform::IClockChanges *clockChanges, platform::IMessageBoxes *boxes,
                     QObject *parent = nullptr);
 
@@ -49,7 +50,8 @@ signals:
 
 private:
     shell::FrmMain *m_main;
-    shell::FrmOption *m_option;
+    QCheckBox *m_secShow; // "秒針を表示する" on the basic page
+    shell::WorldPage m_world;
     platform::IClock *m_clock;
     platform::IMessageBoxes *m_boxes;
     platform::WakeScheduler *m_wake;  // times tmrDateTime to the next change

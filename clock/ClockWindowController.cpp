@@ -5,21 +5,21 @@
 #include "platform/IMessageBoxes.h"
 #include "platform/Twips.h"
 #include "shell/FrmMain.h"
-#include "shell/FrmOption.h"
 #include "shell/Layout.h"
 #include "shell/ScreenKeeper.h"
 #include "shell/TrayAdapter.h"
 
+#include <QCheckBox>
 #include <QCursor>
 
 namespace horlane::clock {
 
-ClockWindowController::ClockWindowController(shell::FrmMain *main, shell::FrmOption *option,
+ClockWindowController::ClockWindowController(shell::FrmMain *main, const shell::BasicPage &basic,
                                              shell::TrayAdapter *tray,
                                              platform::IWindowManager *windowManager,
                                              QObject *parent)
-    : QObject(parent), m_main(main), m_option(option), m_tray(tray),
-      m_windowManager(windowManager) {
+    : QObject(parent), m_main(main), m_option(basic.window), m_topMost(basic.chkTopMost),
+      m_tray(tray), m_windowManager(windowManager) {
     connect(m_main->mnuOptionItem, &QAction::triggered, this, [this] {
         shell::showRestored(m_option);
         m_option->raise();
@@ -41,8 +41,8 @@ ClockWindowController::ClockWindowController(shell::FrmMain *main, shell::FrmOpt
     });
     connect(m_main->mnuExitItem, &QAction::triggered, this, &ClockWindowController::exitRequested);
     connect(m_main->mnuSet, &QMenu::aboutToShow, this, &ClockWindowController::updateTrayItems);
-    connect(m_option->chkTopMost, &QCheckBox::clicked, this, &ClockWindowController::applyTopMost);
-    shell::keepTwoStatesByHand(m_option->chkTopMost);
+    connect(m_topMost, &QCheckBox::clicked, this, &ClockWindowController::applyTopMost);
+    shell::keepTwoStatesByHand(m_topMost);
     connect(m_tray, &shell::TrayAdapter::iconCode, this, &ClockWindowController::handleIconCode);
 
     // A saved place on a monitor since unplugged, or a screen made smaller, must not lose
@@ -69,7 +69,7 @@ bool ClockWindowController::restore(const ClockWindowSettings &s) {
     m_main->setLeftTwips(s.left);
     m_main->setHeightTwips(s.height);
     m_main->setWidthTwips(s.width);
-    return shell::setCheckState(m_option->chkTopMost, s.topMost);
+    return shell::setCheckState(m_topMost, s.topMost);
 }
 
 void ClockWindowController::setFirstRunValues(const QRect &screen) {
@@ -84,16 +84,16 @@ void ClockWindowController::setFirstRunValues(const QRect &screen) {
     const QSize opt = m_option->size();
     m_option->move(screen.x() + twipsToPixels((screenW - pixelsToTwips(opt.width())) / 2.0),
                    screen.y() + twipsToPixels((screenH - pixelsToTwips(opt.height())) / 2.0));
-    m_option->chkTopMost->setCheckState(Qt::Unchecked);
+    m_topMost->setCheckState(Qt::Unchecked);
 }
 
 ClockWindowSettings ClockWindowController::collect() const {
     return {m_main->topTwips(), m_main->leftTwips(), m_main->heightTwips(), m_main->widthTwips(),
-            shell::checkState(m_option->chkTopMost)};
+            shell::checkState(m_topMost)};
 }
 
 void ClockWindowController::applyTopMost() {
-    m_windowManager->setKeptAbove(m_main, m_option->chkTopMost->checkState() == Qt::Checked);
+    m_windowManager->setKeptAbove(m_main, m_topMost->checkState() == Qt::Checked);
 }
 
 void ClockWindowController::addIcons() {

@@ -3,6 +3,7 @@
 #include "ClockWindowSettings.h"
 
 #include "platform/IWindowManager.h"
+#include "shell/OptionPages.h"
 
 #include <QObject>
 #include <QRect>
@@ -13,7 +14,6 @@ class QWidget;
 
 namespace horlane::shell {
 class FrmMain;
-class FrmOption;
 class ScreenKeeper;
 class TrayAdapter;
 } // namespace horlane::shell
@@ -25,8 +25,10 @@ namespace horlane::clock {
 class ClockWindowController : public QObject {
     Q_OBJECT
 public:
-    ClockWindowController(shell::FrmMain *main, shell::FrmOption *option, shell::TrayAdapter *tray,
-                          platform::IWindowManager *windowManager, QObject *parent = nullptr);
+    // The options window is basic's; the top-most switch is on that page.
+    ClockWindowController(shell::FrmMain *main, const shell::BasicPage &basic,
+                          shell::TrayAdapter *tray, platform::IWindowManager *windowManager,
+                          QObject *parent = nullptr);
     ~ClockWindowController() override;
 
     // Puts saved values into their owners; false when the check box can't take its state.
@@ -51,7 +53,8 @@ signals:
 
 private:
     shell::FrmMain *m_main;
-    shell::FrmOption *m_option;
+    QWidget *m_option;    // the options window
+    QCheckBox *m_topMost; // "常に手前に表示する"
     shell::TrayAdapter *m_tray;
     platform::IWindowManager *m_windowManager;
     std::unique_ptr<shell::ScreenKeeper> m_keeper; // where the program places its windows

@@ -43,20 +43,22 @@ ClockApp::ClockApp(Services services, QObject *parent)
 
     // The options window is created, hidden, before start-up writes into its controls.
     m_option = std::make_unique<shell::FrmOption>();
-    m_clock = std::make_unique<clock::ClockController>(m_main.get(), m_option.get(), m_s.clock,
+    m_clock = std::make_unique<clock::ClockController>(m_main.get(), m_option->basicPage(),
+                                                       m_option->worldPage(), m_s.clock,
                                                        m_s.clockChanges, m_s.boxes);
     // No task-bar button: the notification area is where the program lives.
     m_s.windowManager->keepOffTaskbar(m_main.get());
     m_s.windowManager->keepOffTaskbar(m_option.get());
     m_main->setPlaceReported(m_s.windowManager->placesWindows());
 
-    m_skins =
-        std::make_unique<skin::SkinController>(m_main.get(), m_option.get(), m_s.boxes, m_s.files);
-    m_sound = std::make_unique<alarm::SoundTab>(m_option.get(), m_s.sound, m_s.files, m_s.boxes);
+    m_skins = std::make_unique<skin::SkinController>(m_main.get(), m_option->skinPage(), m_s.boxes,
+                                                     m_s.files);
+    m_sound =
+        std::make_unique<alarm::SoundTab>(m_option->soundPage(), m_s.sound, m_s.files, m_s.boxes);
     m_alarms = std::make_unique<alarm::AlarmController>(
-        m_option.get(), m_sound.get(),
+        m_option->alarmPage(), m_sound.get(),
         alarm::AlarmServices{m_s.clock, m_s.boxes, m_s.sound, m_s.files, m_s.clockChanges});
-    m_window = std::make_unique<clock::ClockWindowController>(m_main.get(), m_option.get(),
+    m_window = std::make_unique<clock::ClockWindowController>(m_main.get(), m_option->basicPage(),
                                                               m_tray.get(), m_s.windowManager);
 
     connect(m_skins.get(), &skin::SkinController::wizardOpening, m_window.get(),

@@ -3,11 +3,21 @@
 #include "EnterClicksButtons.h"
 #include "Layout.h"
 #include "OneLineField.h"
+#include "Spinner.h"
 #include "TabPage.h"
 #include "TextFit.h"
 
-#include <QHeaderView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
 
 namespace horlane::shell {
 
@@ -80,7 +90,7 @@ QComboBox *makeDropDown(QWidget *parent, const char *name) {
 
 QPushButton *makeButton(QWidget *parent, const char *name, const char16_t *caption) {
     auto *b = make<QPushButton>(parent, name);
-    b->setText(QString::fromUtf16(caption));
+    b->setText(text(caption));
     return b;
 }
 
@@ -100,8 +110,8 @@ Spinner *makeSpinner(QWidget *parent, const char *name, int left, QLineEdit *fie
                      const char16_t *fieldName) {
     auto *s = make<Spinner>(parent, name);
     placeTwips(s, left, 600, 255, 270);
-    field->setAccessibleName(QString::fromUtf16(fieldName));
-    s->setAccessibleName(QString::fromUtf16(fieldName));
+    field->setAccessibleName(text(fieldName));
+    s->setAccessibleName(text(fieldName));
     return s;
 }
 } // namespace
@@ -109,160 +119,165 @@ Spinner *makeSpinner(QWidget *parent, const char *name, int left, QLineEdit *fie
 FrmOption::FrmOption(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("frmOption"));
-    setWindowTitle(QString::fromUtf16(kCaption));
+    setWindowTitle(text(kCaption));
     setFixedSize(platform::twipsToPixels(4950), platform::twipsToPixels(4710));
     // Its place is not saved; later starts open it where the design puts it.
     move(platform::twipsToPixels(4155), platform::twipsToPixels(3480));
 
     SSTab1 = make<QTabWidget>(this, "SSTab1");
     placeTwips(SSTab1, 0, 0, 4935, 4215);
-    auto *basic = new TabPage(SSTab1, QString::fromUtf16(kTabBasic));
-    auto *alarm = new TabPage(SSTab1, QString::fromUtf16(kTabAlarm));
-    auto *sound = new TabPage(SSTab1, QString::fromUtf16(kTabSound));
-    auto *world = new TabPage(SSTab1, QString::fromUtf16(kTabWorld));
+    buildBasicTab(new TabPage(SSTab1, text(kTabBasic)));
+    buildAlarmTab(new TabPage(SSTab1, text(kTabAlarm)));
+    buildSoundTab(new TabPage(SSTab1, text(kTabSound)));
+    buildWorldTab(new TabPage(SSTab1, text(kTabWorld)));
     SSTab1->setCurrentIndex(3);
     // Four tabs share the row, as the design has them; no scroll arrows.
     SSTab1->setUsesScrollButtons(false);
     SSTab1->tabBar()->setExpanding(true);
 
-    // Tab 0
-    Frame1 = make<QGroupBox>(basic, "Frame1");
-    Frame1->setTitle(QString::fromUtf16(kFrameBasic));
-    basic->place(Frame1, 120, 480, 4695, 1215);
-    chkTopMost = make<QCheckBox>(Frame1, "chkTopMost");
-    chkTopMost->setText(QString::fromUtf16(kTopMost));
+    // Made after the pages' controls, so Tab reaches it after them, last as it stands.
+    auto *cmdCancel = makeButton(this, "cmdCancel", kClose);
+    placeTwips(cmdCancel, 3600, 4320, 1335, 375);
+    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::hide);
+
+    OneLineField::install(m_alarm.txtMessage);
+    OneLineField::install(m_sound.txtSound);
+    EnterClicksButtons::install(this);
+}
+
+void FrmOption::buildBasicTab(TabPage *page) {
+    auto *Frame1 = make<QGroupBox>(page, "Frame1");
+    Frame1->setTitle(text(kFrameBasic));
+    page->place(Frame1, 120, 480, 4695, 1215);
+    auto *chkTopMost = make<QCheckBox>(Frame1, "chkTopMost");
+    chkTopMost->setText(text(kTopMost));
     placeTwips(chkTopMost, 120, 360, 1935, 255);
     setTextColour(chkTopMost, kTextGrey);
-    chkSecShow = make<QCheckBox>(Frame1, "chkSecShow");
-    chkSecShow->setText(QString::fromUtf16(kSecShow));
-    chkSecShow->setToolTip(QString::fromUtf16(kSecShowTip));
+    auto *chkSecShow = make<QCheckBox>(Frame1, "chkSecShow");
+    chkSecShow->setText(text(kSecShow));
+    chkSecShow->setToolTip(text(kSecShowTip));
     placeTwips(chkSecShow, 120, 720, 1935, 255);
     setTextColour(chkSecShow, kTextGrey);
+    m_basic = {this, chkTopMost, chkSecShow};
 
-    fraUI = make<QGroupBox>(basic, "fraUI");
-    fraUI->setTitle(QString::fromUtf16(kFrameUI));
-    fraUI->setToolTip(QString::fromUtf16(kFrameUITip));
-    basic->place(fraUI, 120, 1920, 4695, 2175);
-    Label2 = make<QLabel>(fraUI, "Label2");
-    Label2->setText(QString::fromUtf16(kSkinNote));
+    auto *fraUI = make<QGroupBox>(page, "fraUI");
+    fraUI->setTitle(text(kFrameUI));
+    fraUI->setToolTip(text(kFrameUITip));
+    page->place(fraUI, 120, 1920, 4695, 2175);
+    auto *Label2 = make<QLabel>(fraUI, "Label2");
+    Label2->setText(text(kSkinNote));
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     placeTwips(Label2, 120, 360, 4335, 375);
     setTextColour(Label2, kTextGrey);
-    cmdSkinWizard = make<QPushButton>(fraUI, "cmdSkinWizard");
-    cmdSkinWizard->setText(QString::fromUtf16(kSkinWizard));
+    auto *cmdSkinWizard = makeButton(fraUI, "cmdSkinWizard", kSkinWizard);
     placeTwips(cmdSkinWizard, 120, 960, 2295, 375);
-    cmdDefaultSkin = make<QPushButton>(fraUI, "cmdDefaultSkin");
-    cmdDefaultSkin->setText(QString::fromUtf16(kNoSkin));
+    auto *cmdDefaultSkin = makeButton(fraUI, "cmdDefaultSkin", kNoSkin);
     placeTwips(cmdDefaultSkin, 2520, 960, 1935, 375);
-    cboUI = makeDropDown(fraUI, "cboUI");
-    cboUI->setAccessibleName(QString::fromUtf16(kSkinListName));
+    auto *cboUI = makeDropDown(fraUI, "cboUI");
+    cboUI->setAccessibleName(text(kSkinListName));
     placeTwips(cboUI, 120, 1560, 4335, 300);
+    m_skin = {this, cboUI, cmdSkinWizard, cmdDefaultSkin};
+}
 
-    // Tab 1
-    Frame2 = make<QGroupBox>(alarm, "Frame2");
-    Frame2->setTitle(QString::fromUtf16(kFrameAlarm));
-    Frame2->setToolTip(QString::fromUtf16(kFrameAlarm));
-    alarm->place(Frame2, 120, 480, 4695, 3615);
-    lblYear = makeGreyLabel(Frame2, "lblYear", kYearLabel);
-    placeTwips(lblYear, 120, 360, 615, 255);
-    lblMonthDate = makeGreyLabel(Frame2, "lblMonthDate", kMonthDateLabel);
-    placeTwips(lblMonthDate, 840, 360, 1215, 255);
-    lblHourMinute = makeGreyLabel(Frame2, "lblHourMinute", kHourMinuteLabel);
-    placeTwips(lblHourMinute, 2040, 360, 1215, 255);
-    txtYear = makeNumberField(Frame2, "txtYear", "2000", 4, 120, 615);
-    vsbYear = makeSpinner(Frame2, "vsbYear", 720, txtYear, kYearName);
-    txtMonth = makeNumberField(Frame2, "txtMonth", "1", 2, 960, 375);
-    vsbMonth = makeSpinner(Frame2, "vsbMonth", 1320, txtMonth, kMonthName);
-    txtDate = makeNumberField(Frame2, "txtDate", "1", 2, 1560, 375);
-    vsbDate = makeSpinner(Frame2, "vsbDate", 1920, txtDate, kDateName);
-    txtHour = makeNumberField(Frame2, "txtHour", "0", 2, 2160, 375);
-    vsbHour = makeSpinner(Frame2, "vsbHour", 2520, txtHour, kHourName);
-    txtMinute = makeNumberField(Frame2, "txtMinute", "0", 2, 2760, 375);
-    vsbMinute = makeSpinner(Frame2, "vsbMinute", 3120, txtMinute, kMinuteName);
-    cmdAlarmOk = makeButton(Frame2, "cmdAlarmOk", kAlarmApply);
-    placeTwips(cmdAlarmOk, 3720, 240, 855, 375);
-    cmdClear = makeButton(Frame2, "cmdClear", kAlarmClear);
-    placeTwips(cmdClear, 3720, 720, 855, 375);
-    lblMesage = makeGreyLabel(Frame2, "lblMesage", kMessageLabel);
+void FrmOption::buildAlarmTab(TabPage *page) {
+    AlarmPage &a = m_alarm;
+    a.window = this;
+    auto *Frame2 = make<QGroupBox>(page, "Frame2");
+    Frame2->setTitle(text(kFrameAlarm));
+    Frame2->setToolTip(text(kFrameAlarm));
+    page->place(Frame2, 120, 480, 4695, 3615);
+    placeTwips(makeGreyLabel(Frame2, "lblYear", kYearLabel), 120, 360, 615, 255);
+    placeTwips(makeGreyLabel(Frame2, "lblMonthDate", kMonthDateLabel), 840, 360, 1215, 255);
+    placeTwips(makeGreyLabel(Frame2, "lblHourMinute", kHourMinuteLabel), 2040, 360, 1215, 255);
+    a.txtYear = makeNumberField(Frame2, "txtYear", "2000", 4, 120, 615);
+    a.vsbYear = makeSpinner(Frame2, "vsbYear", 720, a.txtYear, kYearName);
+    a.txtMonth = makeNumberField(Frame2, "txtMonth", "1", 2, 960, 375);
+    a.vsbMonth = makeSpinner(Frame2, "vsbMonth", 1320, a.txtMonth, kMonthName);
+    a.txtDate = makeNumberField(Frame2, "txtDate", "1", 2, 1560, 375);
+    a.vsbDate = makeSpinner(Frame2, "vsbDate", 1920, a.txtDate, kDateName);
+    a.txtHour = makeNumberField(Frame2, "txtHour", "0", 2, 2160, 375);
+    a.vsbHour = makeSpinner(Frame2, "vsbHour", 2520, a.txtHour, kHourName);
+    a.txtMinute = makeNumberField(Frame2, "txtMinute", "0", 2, 2760, 375);
+    a.vsbMinute = makeSpinner(Frame2, "vsbMinute", 3120, a.txtMinute, kMinuteName);
+    a.cmdAlarmOk = makeButton(Frame2, "cmdAlarmOk", kAlarmApply);
+    placeTwips(a.cmdAlarmOk, 3720, 240, 855, 375);
+    a.cmdClear = makeButton(Frame2, "cmdClear", kAlarmClear);
+    placeTwips(a.cmdClear, 3720, 720, 855, 375);
+    QLabel *lblMesage = makeGreyLabel(Frame2, "lblMesage", kMessageLabel);
     placeTwips(lblMesage, 120, 960, 1575, 195);
-    txtMessage = make<QLineEdit>(Frame2, "txtMessage");
-    placeTwips(txtMessage, 120, 1200, 4455, 270);
-    lblMesage->setBuddy(txtMessage);
-    txtMessage->setAccessibleName(QString::fromUtf16(kMessageName));
-    Line1 = make<QFrame>(Frame2, "Line1");
+    a.txtMessage = make<QLineEdit>(Frame2, "txtMessage");
+    placeTwips(a.txtMessage, 120, 1200, 4455, 270);
+    lblMesage->setBuddy(a.txtMessage);
+    a.txtMessage->setAccessibleName(text(kMessageName));
+    auto *Line1 = make<QFrame>(Frame2, "Line1");
     Line1->setFrameShape(QFrame::HLine);
     Line1->setFrameShadow(QFrame::Sunken);
     placeTwips(Line1, 120, 1545, 4440, 30);
-    lswAlarm = make<QTreeWidget>(Frame2, "lswAlarm");
-    lswAlarm->setColumnCount(2);
-    lswAlarm->setHeaderLabels(
-        {QString::fromUtf16(kAlarmTimeColumn), QString::fromUtf16(kAlarmMessageColumn)});
-    lswAlarm->setRootIsDecorated(false);
-    lswAlarm->setToolTip(QString::fromUtf16(kAlarmListTip));
-    lswAlarm->setAccessibleName(QString::fromUtf16(kAlarmListName));
+    QTreeWidget *list = a.lswAlarm = make<QTreeWidget>(Frame2, "lswAlarm");
+    list->setColumnCount(2);
+    list->setHeaderLabels({text(kAlarmTimeColumn), text(kAlarmMessageColumn)});
+    list->setRootIsDecorated(false);
+    list->setToolTip(text(kAlarmListTip));
+    list->setAccessibleName(text(kAlarmListName));
     // The whole time text stays readable.
-    lswAlarm->setColumnWidth(
-        0, lswAlarm->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00 00:00")) + 16);
-    placeTwips(lswAlarm, 120, 1680, 4455, 1335);
-    cmdDel = makeButton(Frame2, "cmdDel", kAlarmDelete);
-    placeTwips(cmdDel, 3720, 3120, 855, 375);
-    tmrAlarm = new QTimer(this);
-    tmrAlarm->setObjectName(QStringLiteral("tmrAlarm"));
-    tmrAlarm->setInterval(500);
+    list->setColumnWidth(
+        0, list->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00 00:00")) + 16);
+    placeTwips(list, 120, 1680, 4455, 1335);
+    a.cmdDel = makeButton(Frame2, "cmdDel", kAlarmDelete);
+    placeTwips(a.cmdDel, 3720, 3120, 855, 375);
+    a.tmrAlarm = new QTimer(this);
+    a.tmrAlarm->setObjectName(QStringLiteral("tmrAlarm"));
+    a.tmrAlarm->setInterval(500);
+}
 
-    // Tab 2
-    soundPage = sound;
-    fraSound = make<QGroupBox>(sound, "fraSound");
-    fraSound->setTitle(QString::fromUtf16(kFrameSound));
-    sound->place(fraSound, 120, 480, 4695, 1215);
+void FrmOption::buildSoundTab(TabPage *page) {
+    SoundPage &s = m_sound;
+    s.window = this;
+    s.page = page;
+    auto *fraSound = make<QGroupBox>(page, "fraSound");
+    fraSound->setTitle(text(kFrameSound));
+    page->place(fraSound, 120, 480, 4695, 1215);
     // Placed within the frame, as on the alarm tab: the device line under its caption.
-    lblSoundChk = makeGreyLabel(fraSound, "lblSoundChk", u"");
-    placeTwips(lblSoundChk, 120, 310, 3375, 255);
-    txtSound = make<QLineEdit>(fraSound, "txtSound");
-    txtSound->setText(QString::fromUtf16(kDefaultSoundPath));
-    placeTwips(txtSound, 120, 720, 2175, 270);
-    txtSound->setAccessibleName(QString::fromUtf16(kSoundPathName));
-    cmdSoundChange = makeButton(fraSound, "cmdSoundChange", kSoundBrowse);
-    placeTwips(cmdSoundChange, 2280, 720, 255, 255);
-    cmdSoundChange->setAccessibleName(QString::fromUtf16(kSoundBrowseName));
-    cmdSoundTest = makeButton(fraSound, "cmdSoundTest", kSoundTest);
-    placeTwips(cmdSoundTest, 2640, 600, 855, 375);
-    cmdSoundChangeNormal = makeButton(fraSound, "cmdSoundChangeNormal", kSoundRestore);
-    placeTwips(cmdSoundChangeNormal, 3600, 600, 975, 375);
+    s.lblSoundChk = makeGreyLabel(fraSound, "lblSoundChk", u"");
+    placeTwips(s.lblSoundChk, 120, 310, 3375, 255);
+    s.txtSound = make<QLineEdit>(fraSound, "txtSound");
+    s.showDefaultSound();
+    placeTwips(s.txtSound, 120, 720, 2175, 270);
+    s.txtSound->setAccessibleName(text(kSoundPathName));
+    s.cmdSoundChange = makeButton(fraSound, "cmdSoundChange", kSoundBrowse);
+    placeTwips(s.cmdSoundChange, 2280, 720, 255, 255);
+    s.cmdSoundChange->setAccessibleName(text(kSoundBrowseName));
+    s.cmdSoundTest = makeButton(fraSound, "cmdSoundTest", kSoundTest);
+    placeTwips(s.cmdSoundTest, 2640, 600, 855, 375);
+    s.cmdSoundChangeNormal = makeButton(fraSound, "cmdSoundChangeNormal", kSoundRestore);
+    placeTwips(s.cmdSoundChangeNormal, 3600, 600, 975, 375);
+}
 
-    // Tab 3
-    fraInternational = make<QGroupBox>(world, "fraInternational");
-    fraInternational->setTitle(QString::fromUtf16(kFrameWorld));
-    world->place(fraInternational, 120, 360, 4695, 3735);
-    cboInternational = makeDropDown(fraInternational, "cboInternational");
-    cboInternational->setAccessibleName(QString::fromUtf16(kFrameWorld));
-    placeTwips(cboInternational, 120, 480, 4455, 300);
-    chkDLS = make<QCheckBox>(fraInternational, "chkDLS");
-    chkDLS->setText(QString::fromUtf16(kDls));
-    placeTwips(chkDLS, 120, 960, 3375, 255);
-    Label1_1 = make<QLabel>(fraInternational, "Label1(1)");
-    Label1_1->setText(QString::fromUtf16(kWorldNote));
+void FrmOption::buildWorldTab(TabPage *page) {
+    WorldPage &w = m_world;
+    w.window = this;
+    auto *fraInternational = make<QGroupBox>(page, "fraInternational");
+    fraInternational->setTitle(text(kFrameWorld));
+    page->place(fraInternational, 120, 360, 4695, 3735);
+    w.cboInternational = makeDropDown(fraInternational, "cboInternational");
+    w.cboInternational->setAccessibleName(text(kFrameWorld));
+    placeTwips(w.cboInternational, 120, 480, 4455, 300);
+    w.chkDLS = make<QCheckBox>(fraInternational, "chkDLS");
+    w.chkDLS->setText(text(kDls));
+    placeTwips(w.chkDLS, 120, 960, 3375, 255);
+    auto *Label1_1 = make<QLabel>(fraInternational, "Label1(1)");
+    Label1_1->setText(text(kWorldNote));
     Label1_1->setWordWrap(true);
     Label1_1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     placeTwips(Label1_1, 120, 1320, 4455, 495);
     setTextColour(Label1_1, kNoteGrey);
-    lblAddHour = make<QLabel>(fraInternational, "lblAddHour");
-    placeTwips(lblAddHour, 3960, 3000, 615, 255);
-    lblAddHour->hide();
-    lblAddMinute = make<QLabel>(fraInternational, "lblAddMinute");
-    placeTwips(lblAddMinute, 3960, 3360, 615, 255);
-    lblAddMinute->hide();
-
-    // Made after the pages' controls, so Tab reaches it after them, last as it stands.
-    cmdCancel = make<QPushButton>(this, "cmdCancel");
-    cmdCancel->setText(QString::fromUtf16(kClose));
-    placeTwips(cmdCancel, 3600, 4320, 1335, 375);
-    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::hide);
-
-    OneLineField::install(txtMessage);
-    OneLineField::install(txtSound);
-    EnterClicksButtons::install(this);
+    w.lblAddHour = make<QLabel>(fraInternational, "lblAddHour");
+    placeTwips(w.lblAddHour, 3960, 3000, 615, 255);
+    w.lblAddHour->hide();
+    w.lblAddMinute = make<QLabel>(fraInternational, "lblAddMinute");
+    placeTwips(w.lblAddMinute, 3960, 3360, 615, 255);
+    w.lblAddMinute->hide();
 }
 
 // What only shows on the screen waits for the first showing: a style sheet and measured
@@ -272,52 +287,12 @@ void FrmOption::showEvent(QShowEvent *e) {
         m_dressed = true;
         SSTab1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 6px; }"));
         // The substitute font sets kana wider than the original; never clip the caption.
-        chkDLS->resize(std::max(chkDLS->width(), chkDLS->sizeHint().width()), chkDLS->height());
+        QCheckBox *dls = m_world.chkDLS;
+        dls->resize(std::max(dls->width(), dls->sizeHint().width()), dls->height());
         // In a font other than the design's, a caption grows rather than lose its end.
         fitLabelsToText(this);
     }
     QWidget::showEvent(e);
-}
-
-void FrmOption::fillZoneList(const QStringList &entries) {
-    cboInternational->hide();
-    cboInternational->addItems(entries);
-    cboInternational->setCurrentIndex(-1);
-    cboInternational->show();
-}
-
-bool setCheckState(QCheckBox *box, int state) {
-    switch (state) {
-    case 0:
-        box->setCheckState(Qt::Unchecked);
-        return true;
-    case 1:
-        box->setCheckState(Qt::Checked);
-        return true;
-    case 2:
-        box->setCheckState(Qt::PartiallyChecked);
-        return true;
-    default:
-        return false;
-    }
-}
-
-int checkState(const QCheckBox *box) {
-    switch (box->checkState()) {
-    case Qt::Checked:
-        return 1;
-    case Qt::PartiallyChecked:
-        return 2;
-    default:
-        return 0;
-    }
-}
-
-void keepTwoStatesByHand(QCheckBox *box) {
-    QObject::connect(box, &QCheckBox::clicked, box, [box] {
-        if (box->checkState() != Qt::PartiallyChecked)
-            box->setTristate(false);
-    });
 }
 
 } // namespace horlane::shell

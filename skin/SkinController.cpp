@@ -6,13 +6,14 @@
 #include "platform/PictureFile.h"
 #include "platform/Twips.h"
 #include "shell/FrmMain.h"
-#include "shell/FrmOption.h"
 #include "shell/FrmSkin1.h"
 #include "shell/Layout.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -32,14 +33,14 @@ constexpr char16_t kUnreadable[] =
 constexpr char16_t kTooLarge[] = u"スキンの画像が大きすぎるため読み込めませんでした。\r\n\r\n%1";
 } // namespace
 
-SkinController::SkinController(shell::FrmMain *main, shell::FrmOption *option,
+SkinController::SkinController(shell::FrmMain *main, const shell::SkinPage &page,
                                platform::IMessageBoxes *boxes, platform::IFileChooser *files,
                                QObject *parent)
-    : QObject(parent), m_main(main), m_option(option), m_boxes(boxes), m_files(files) {
+    : QObject(parent), m_main(main), m_page(page), m_boxes(boxes), m_files(files) {
     // activated is the user's pick, by mouse or keyboard; filling the list never sends it.
-    connect(m_option->cboUI, &QComboBox::activated, this, &SkinController::chooseEntry);
-    connect(m_option->cmdDefaultSkin, &QPushButton::clicked, this, &SkinController::noSkin);
-    connect(m_option->cmdSkinWizard, &QPushButton::clicked, this, &SkinController::openWizard);
+    connect(m_page.cboUI, &QComboBox::activated, this, &SkinController::chooseEntry);
+    connect(m_page.cmdDefaultSkin, &QPushButton::clicked, this, &SkinController::noSkin);
+    connect(m_page.cmdSkinWizard, &QPushButton::clicked, this, &SkinController::openWizard);
 }
 
 SkinController::~SkinController() {
@@ -96,7 +97,7 @@ void SkinController::chooseEntry(int index) {
         return;
     // Loaded before anything changes, so a bad file leaves the current skin as it was.
     if (!showSkinPicture(*path)) {
-        reportUnreadable(m_option, *path);
+        reportUnreadable(m_page.window, *path);
         return;
     }
     m_currentPath = *path;
@@ -232,13 +233,13 @@ void SkinController::browse() {
 
 QStringList SkinController::listNames() const {
     QStringList names;
-    for (int i = 0; i < m_option->cboUI->count(); ++i)
-        names << m_option->cboUI->itemText(i);
+    for (int i = 0; i < m_page.cboUI->count(); ++i)
+        names << m_page.cboUI->itemText(i);
     return names;
 }
 
 void SkinController::setListNames(const QStringList &names) {
-    QComboBox *cbo = m_option->cboUI;
+    QComboBox *cbo = m_page.cboUI;
     cbo->setUpdatesEnabled(false);
     cbo->clear();
     cbo->addItems(names);
@@ -247,7 +248,7 @@ void SkinController::setListNames(const QStringList &names) {
 }
 
 void SkinController::appendListName(const QString &name) {
-    QComboBox *cbo = m_option->cboUI;
+    QComboBox *cbo = m_page.cboUI;
     // Adding to an empty list would select the new entry; the user's selection stays.
     const int selected = cbo->currentIndex();
     cbo->setUpdatesEnabled(false);

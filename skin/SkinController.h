@@ -3,6 +3,7 @@
 #include "SkinSettings.h"
 
 #include "platform/PictureFile.h"
+#include "shell/OptionPages.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,7 +16,6 @@ class IMessageBoxes;
 
 namespace horlane::shell {
 class FrmMain;
-class FrmOption;
 class FrmSkin1;
 } // namespace horlane::shell
 
@@ -27,8 +27,9 @@ namespace horlane::skin {
 class SkinController : public QObject {
     Q_OBJECT
 public:
-    SkinController(shell::FrmMain *main, shell::FrmOption *option, platform::IMessageBoxes *boxes,
-                   platform::IFileChooser *files, QObject *parent = nullptr);
+    SkinController(shell::FrmMain *main, const shell::SkinPage &page,
+                   platform::IMessageBoxes *boxes, platform::IFileChooser *files,
+                   QObject *parent = nullptr);
     ~SkinController() override;
 
     // Start-up: the table and its names into the list, none selected, and the saved skin
@@ -79,7 +80,7 @@ private:
     void reportUnreadable(QWidget *owner, const QString &path);
 
     shell::FrmMain *m_main;
-    shell::FrmOption *m_option;
+    shell::SkinPage m_page;
     platform::IMessageBoxes *m_boxes;
     platform::IFileChooser *m_files;
     SkinTable m_table;

@@ -12,6 +12,7 @@
 #include "FakeFileChooser.h"
 #include "FakeMessageBoxes.h"
 #include "FakeSoundPlayer.h"
+#include "OptionControls.h"
 
 #include <QTest>
 
@@ -26,13 +27,14 @@ struct AlarmTabFixture {
     FakeFileChooser files;
     FakeClockChanges clockChanges;
     horlane::shell::FrmOption form;
+    OptionControls ui{&form};
     horlane::alarm::SoundTab soundTab;
     horlane::alarm::AlarmController alarms;
 
     AlarmTabFixture()
-        : clock(utcOf(2000, 6, 1, 9, 5, 3)), soundTab(&form, &sound, &files, &boxes),
-          alarms(&form, &soundTab, {&clock, &boxes, &sound, &files, &clockChanges}) {
-        form.SSTab1->setCurrentIndex(1);
+        : clock(utcOf(2000, 6, 1, 9, 5, 3)), soundTab(form.soundPage(), &sound, &files, &boxes),
+          alarms(form.alarmPage(), &soundTab, {&clock, &boxes, &sound, &files, &clockChanges}) {
+        ui.SSTab1->setCurrentIndex(1);
         form.show();
     }
 
@@ -58,12 +60,11 @@ struct AlarmTabFixture {
     }
     // Sets the five fields (each text runs its rule) and the message, then clicks Apply.
     void applyAlarm(const QStringList &fields, const QString &message) {
-        QLineEdit *edits[] = {form.txtYear, form.txtMonth, form.txtDate, form.txtHour,
-                              form.txtMinute};
+        QLineEdit *edits[] = {ui.txtYear, ui.txtMonth, ui.txtDate, ui.txtHour, ui.txtMinute};
         for (int i = 0; i < 5; ++i)
             edits[i]->setText(fields[i]);
-        form.txtMessage->setText(message);
-        QTest::mouseClick(form.cmdAlarmOk, Qt::LeftButton);
+        ui.txtMessage->setText(message);
+        QTest::mouseClick(ui.cmdAlarmOk, Qt::LeftButton);
     }
-    void selectRow(int row) { form.lswAlarm->setCurrentItem(form.lswAlarm->topLevelItem(row)); }
+    void selectRow(int row) { ui.lswAlarm->setCurrentItem(ui.lswAlarm->topLevelItem(row)); }
 };

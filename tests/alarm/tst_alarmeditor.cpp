@@ -74,14 +74,14 @@ private slots:
 
 void TestAlarmEditor::load_showsThePresentMoment() {
     AlarmTabFixture f;
-    QCOMPARE(f.form.txtYear->text(), "2000");
-    QCOMPARE(f.form.txtMonth->text(), "6");
-    QCOMPARE(f.form.txtDate->text(), "1");
-    QCOMPARE(f.form.txtHour->text(), "9");
-    QCOMPARE(f.form.txtMinute->text(), "5");
-    QCOMPARE(f.form.vsbMinute->fieldValue(), 5);
-    QCOMPARE(f.form.vsbMonth->fieldValue(), 6);
-    QVERIFY(f.form.txtMessage->text().isEmpty());
+    QCOMPARE(f.ui.txtYear->text(), "2000");
+    QCOMPARE(f.ui.txtMonth->text(), "6");
+    QCOMPARE(f.ui.txtDate->text(), "1");
+    QCOMPARE(f.ui.txtHour->text(), "9");
+    QCOMPARE(f.ui.txtMinute->text(), "5");
+    QCOMPARE(f.ui.vsbMinute->fieldValue(), 5);
+    QCOMPARE(f.ui.vsbMonth->fieldValue(), 6);
+    QVERIFY(f.ui.txtMessage->text().isEmpty());
     QVERIFY(!f.alarms.watcher()->isOn());
 }
 
@@ -215,51 +215,51 @@ void TestAlarmEditor::dayLimit_followsMonthAndYearAtTheNextDayChange() {
     QFETCH(QString, year);
     QFETCH(int, limit);
     AlarmTabFixture f;
-    f.form.txtDate->setText("20");
-    f.form.txtMonth->setText(month);
-    f.form.txtYear->setText(year);
-    QCOMPARE(f.form.vsbDate->upperBound(), 30); // June's, until the day changes
-    act(f.form.txtDate, "up");
-    QCOMPARE(f.form.vsbDate->upperBound(), limit);
+    f.ui.txtDate->setText("20");
+    f.ui.txtMonth->setText(month);
+    f.ui.txtYear->setText(year);
+    QCOMPARE(f.ui.vsbDate->upperBound(), 30); // June's, until the day changes
+    act(f.ui.txtDate, "up");
+    QCOMPARE(f.ui.vsbDate->upperBound(), limit);
     // The next day typed is kept within it.
-    act(f.form.txtDate, "selectAll");
-    act(f.form.txtDate, "type:31");
-    QCOMPARE(f.form.txtDate->text(), QString::number(limit));
+    act(f.ui.txtDate, "selectAll");
+    act(f.ui.txtDate, "type:31");
+    QCOMPARE(f.ui.txtDate->text(), QString::number(limit));
 }
 
 void TestAlarmEditor::day31_keptWhenMonthChangesTo4() {
     AlarmTabFixture f;
     // January first, so the day limit is January's when the day is typed.
-    f.form.txtMonth->setText("1");
-    f.form.txtDate->setText("2");
+    f.ui.txtMonth->setText("1");
+    f.ui.txtDate->setText("2");
     f.applyAlarm({"2000", "1", "31", "0", "0"}, "first");
-    QCOMPARE(f.form.txtDate->text(), "31");
-    f.form.txtMonth->setText("4");
-    QCOMPARE(f.form.txtDate->text(), "31");
-    f.form.txtMessage->setText("never");
-    QTest::mouseClick(f.form.cmdAlarmOk, Qt::LeftButton);
+    QCOMPARE(f.ui.txtDate->text(), "31");
+    f.ui.txtMonth->setText("4");
+    QCOMPARE(f.ui.txtDate->text(), "31");
+    f.ui.txtMessage->setText("never");
+    QTest::mouseClick(f.ui.cmdAlarmOk, Qt::LeftButton);
     QCOMPARE(f.rows(), QStringList({"2000/1/31 0:0 first", "2000/4/31 0:0 never"}));
 }
 
 void TestAlarmEditor::apply_appendsWithoutLeadingZerosAndSwitchesOn() {
     AlarmTabFixture f;
-    f.form.txtMinute->setText("0");
-    act(f.form.txtMinute, "end");
-    act(f.form.txtMinute, "type:5"); // "05": the spinner moves from 0 to 5 and writes "5"
-    act(f.form.txtMinute, "home");
-    act(f.form.txtMinute, "type:0"); // now "05" stays
-    QCOMPARE(f.form.txtMinute->text(), "05");
-    f.form.txtHour->setText("07");
-    QCOMPARE(f.form.txtHour->text(), "7");
-    f.form.txtMessage->setText(QString::fromUtf16(u"会議"));
-    QTest::mouseClick(f.form.cmdAlarmOk, Qt::LeftButton);
-    QTest::mouseClick(f.form.cmdAlarmOk, Qt::LeftButton); // the message is gone: a box
-    f.form.txtMessage->setText(QString::fromUtf16(u"会議"));
-    QTest::mouseClick(f.form.cmdAlarmOk, Qt::LeftButton);
+    f.ui.txtMinute->setText("0");
+    act(f.ui.txtMinute, "end");
+    act(f.ui.txtMinute, "type:5"); // "05": the spinner moves from 0 to 5 and writes "5"
+    act(f.ui.txtMinute, "home");
+    act(f.ui.txtMinute, "type:0"); // now "05" stays
+    QCOMPARE(f.ui.txtMinute->text(), "05");
+    f.ui.txtHour->setText("07");
+    QCOMPARE(f.ui.txtHour->text(), "7");
+    f.ui.txtMessage->setText(QString::fromUtf16(u"会議"));
+    QTest::mouseClick(f.ui.cmdAlarmOk, Qt::LeftButton);
+    QTest::mouseClick(f.ui.cmdAlarmOk, Qt::LeftButton); // the message is gone: a box
+    f.ui.txtMessage->setText(QString::fromUtf16(u"会議"));
+    QTest::mouseClick(f.ui.cmdAlarmOk, Qt::LeftButton);
     QCOMPARE(f.rows(), QStringList({QString::fromUtf16(u"2000/6/1 7:5 会議"),
                                     QString::fromUtf16(u"2000/6/1 7:5 会議")}));
-    QVERIFY(f.form.txtMessage->text().isEmpty());
-    QCOMPARE(f.form.txtMinute->text(), "05"); // the fields keep their texts
+    QVERIFY(f.ui.txtMessage->text().isEmpty());
+    QCOMPARE(f.ui.txtMinute->text(), "05"); // the fields keep their texts
     QVERIFY(f.alarms.watcher()->isOn());
     QCOMPARE(f.boxes.shown.size(), 1);
 }
@@ -287,16 +287,16 @@ void TestAlarmEditor::apply_refusals() {
     for (int i = 0; i < entries; ++i)
         f.list().append("2000/6/2 9:0", QString::number(i));
     if (emptyHour) {
-        f.form.txtHour->setText("0");
-        act(f.form.txtHour, "end");
-        act(f.form.txtHour, "backspace");
-        QCOMPARE(f.form.txtHour->text(), "");
+        f.ui.txtHour->setText("0");
+        act(f.ui.txtHour, "end");
+        act(f.ui.txtHour, "backspace");
+        QCOMPARE(f.ui.txtHour->text(), "");
     }
-    f.form.txtMessage->setText(message);
-    QTest::mouseClick(f.form.cmdAlarmOk, Qt::LeftButton);
+    f.ui.txtMessage->setText(message);
+    QTest::mouseClick(f.ui.cmdAlarmOk, Qt::LeftButton);
 
     QCOMPARE(f.list().count(), entries);
-    QCOMPARE(f.form.txtMessage->text(), message);
+    QCOMPARE(f.ui.txtMessage->text(), message);
     QVERIFY(!f.alarms.watcher()->isOn());
     QCOMPARE(f.boxes.shown.size(), box ? 1 : 0);
     if (box == 1)
@@ -341,7 +341,7 @@ void TestAlarmEditor::deleteSelected() {
         f.selectRow(selected);
     if (answer)
         f.boxes.answers << answer;
-    QTest::mouseClick(f.form.cmdDel, Qt::LeftButton);
+    QTest::mouseClick(f.ui.cmdDel, Qt::LeftButton);
 
     QStringList messages;
     for (int i = 0; i < f.list().count(); ++i)
@@ -361,26 +361,26 @@ void TestAlarmEditor::enterInMessage_movesFocusAddsNothing() {
     AlarmTabFixture f;
     f.form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f.form));
-    f.form.txtMessage->setFocus();
-    QTest::keyClicks(f.form.txtMessage, "abc");
-    QTest::keyClick(f.form.txtMessage, Qt::Key_Return);
-    QCOMPARE(f.form.txtMessage->text(), "abc");
-    QVERIFY(!f.form.txtMessage->hasFocus());
-    QCOMPARE(QApplication::focusWidget(), f.form.lswAlarm); // the next control that takes focus
+    f.ui.txtMessage->setFocus();
+    QTest::keyClicks(f.ui.txtMessage, "abc");
+    QTest::keyClick(f.ui.txtMessage, Qt::Key_Return);
+    QCOMPARE(f.ui.txtMessage->text(), "abc");
+    QVERIFY(!f.ui.txtMessage->hasFocus());
+    QCOMPARE(QApplication::focusWidget(), f.ui.lswAlarm); // the next control that takes focus
 }
 
 void TestAlarmEditor::clear_showsPresentMomentKeepsList() {
     AlarmTabFixture f;
     f.applyAlarm({"2001", "2", "3", "4", "5"}, "kept");
-    QCOMPARE(f.form.vsbDate->upperBound(), 28); // February 2001's limit
-    f.form.txtMessage->setText("dropped");
+    QCOMPARE(f.ui.vsbDate->upperBound(), 28); // February 2001's limit
+    f.ui.txtMessage->setText("dropped");
     // 31 March: the day must not be held to February's 28.
     f.setLocal(2001, 3, 31, 23, 59, 30);
-    QTest::mouseClick(f.form.cmdClear, Qt::LeftButton);
-    const QStringList shown{f.form.txtYear->text(), f.form.txtMonth->text(), f.form.txtDate->text(),
-                            f.form.txtHour->text(), f.form.txtMinute->text()};
+    QTest::mouseClick(f.ui.cmdClear, Qt::LeftButton);
+    const QStringList shown{f.ui.txtYear->text(), f.ui.txtMonth->text(), f.ui.txtDate->text(),
+                            f.ui.txtHour->text(), f.ui.txtMinute->text()};
     QCOMPARE(shown, QStringList({"2001", "3", "31", "23", "59"}));
-    QVERIFY(f.form.txtMessage->text().isEmpty());
+    QVERIFY(f.ui.txtMessage->text().isEmpty());
     QCOMPARE(f.rows(), QStringList{"2001/2/3 4:5 kept"});
 }
 

@@ -27,7 +27,7 @@ private slots:
 
 void TestAlarmWatcher::firesAtTheFirstTickOfItsMinuteOnly() {
     AlarmTabFixture f;
-    f.form.txtSound->setText("/sounds/bell.wav");
+    f.ui.txtSound->setText("/sounds/bell.wav");
     f.applyAlarm({"2000", "6", "1", "9", "06"}, QString::fromUtf16(u"会議です"));
     f.tickAt(9, 5, 3);
     f.tickAt(9, 5, 59);
@@ -104,7 +104,7 @@ void TestAlarmWatcher::firedEntryIsRemovedWhateverDeleteDidMeanwhile() {
             return;
         // While the alarm box waits, the user deletes the entry above it.
         f.selectRow(0);
-        QTest::mouseClick(f.form.cmdDel, Qt::LeftButton);
+        QTest::mouseClick(f.ui.cmdDel, Qt::LeftButton);
     };
     f.boxes.answers = {platform::AnswerYes, platform::AnswerOk}; // the question returns first
     f.tickAt(9, 6, 0);
@@ -125,7 +125,7 @@ void TestAlarmWatcher::deleteWaitingWhileAnEntryFires_removesWhatWasSelected() {
     };
     f.boxes.answers = {platform::AnswerOk, platform::AnswerYes}; // the alarm box returns first
     f.selectRow(1);
-    QTest::mouseClick(f.form.cmdDel, Qt::LeftButton);
+    QTest::mouseClick(f.ui.cmdDel, Qt::LeftButton);
     QCOMPARE(f.boxes.shown.size(), 2);
     QVERIFY(f.boxes.shown[1].text.endsWith("fires"));
     QCOMPARE(f.rows(), QStringList{"2000/6/1 9:40 stays"});
@@ -192,14 +192,14 @@ void TestAlarmWatcher::clockSetBack_firesNothingTwice() {
 void TestAlarmWatcher::lastEntryFired_watcherStaysOnUntilDeleteFindsNothing() {
     AlarmTabFixture f;
     f.applyAlarm({"2000", "6", "1", "9", "6"}, "last");
-    QVERIFY(f.form.tmrAlarm->isActive());
+    QVERIFY(f.ui.tmrAlarm->isActive());
     // The first look comes at once.
-    QCOMPARE(f.form.tmrAlarm->interval(), int(platform::WakeScheduler::kLate.count()));
+    QCOMPARE(f.ui.tmrAlarm->interval(), int(platform::WakeScheduler::kLate.count()));
     f.tickAt(9, 6, 0);
     QCOMPARE(f.list().count(), 0);
-    QVERIFY(f.form.tmrAlarm->isActive());
-    QTest::mouseClick(f.form.cmdDel, Qt::LeftButton);
-    QVERIFY(!f.form.tmrAlarm->isActive());
+    QVERIFY(f.ui.tmrAlarm->isActive());
+    QTest::mouseClick(f.ui.cmdDel, Qt::LeftButton);
+    QVERIFY(!f.ui.tmrAlarm->isActive());
 }
 
 // The watcher's decision changes only with the minute, so its timer sleeps until then; after a
@@ -209,24 +209,24 @@ void TestAlarmWatcher::wakesWhenTheMinuteChanges_orAtOnceAfterABoxOrAClockSet() 
     f.applyAlarm({"2000", "6", "1", "9", "6"}, "first");
     f.applyAlarm({"2000", "6", "1", "9", "30"}, "second");
     f.tickAt(9, 5, 3);
-    QCOMPARE(f.form.tmrAlarm->interval(), 57005); // to 9:06, a hair late
+    QCOMPARE(f.ui.tmrAlarm->interval(), 57005); // to 9:06, a hair late
     f.tickAt(9, 6, 0);
     QCOMPARE(f.boxes.shown.size(), 1);
-    QCOMPARE(f.form.tmrAlarm->interval(), 5);
+    QCOMPARE(f.ui.tmrAlarm->interval(), 5);
     f.tickAt(9, 6, 0);
-    QCOMPARE(f.form.tmrAlarm->interval(), 60005);
+    QCOMPARE(f.ui.tmrAlarm->interval(), 60005);
 
     // Set forward to the second entry's minute: it fires without waiting out the sleep.
     f.setLocal(2000, 6, 1, 9, 30, 10);
     f.clockChanges.clockWasSet();
     QCOMPARE(f.boxes.shown.size(), 2);
     QVERIFY(f.boxes.shown[1].text.endsWith("second"));
-    QVERIFY(f.form.tmrAlarm->isActive());
+    QVERIFY(f.ui.tmrAlarm->isActive());
 
     // Where clock moves go unseen, it still looks every few seconds.
     f.clockChanges.seesAll = false;
     f.tickAt(9, 31, 0);
-    QCOMPARE(f.form.tmrAlarm->interval(), 5000);
+    QCOMPARE(f.ui.tmrAlarm->interval(), 5000);
 }
 
 namespace {
@@ -271,20 +271,20 @@ void TestAlarmWatcher::appliedForThePresentMinute_ringsWhateverTheWatcherDid() {
         saved.entries[0] = {"2099/1/1 0:0", "far"};
         f.alarms.restore(saved);
         f.tickAt(9, 5, 3);
-        QCOMPARE(f.form.tmrAlarm->interval(), 57005);
+        QCOMPARE(f.ui.tmrAlarm->interval(), 57005);
     } else if (before == Before::SwitchedOffByDelete) {
         f.applyAlarm({"2000", "6", "1", "9", "4"}, "past");
         f.tickAt(9, 5, 3);
-        QCOMPARE(f.form.tmrAlarm->interval(), 57005);
+        QCOMPARE(f.ui.tmrAlarm->interval(), 57005);
         f.selectRow(0);
-        QTest::mouseClick(f.form.cmdDel, Qt::LeftButton);
-        QTest::mouseClick(f.form.cmdDel, Qt::LeftButton);
-        QVERIFY(!f.form.tmrAlarm->isActive());
+        QTest::mouseClick(f.ui.cmdDel, Qt::LeftButton);
+        QTest::mouseClick(f.ui.cmdDel, Qt::LeftButton);
+        QVERIFY(!f.ui.tmrAlarm->isActive());
     }
     f.setLocal(2000, 6, 1, 9, 5, appliedAt);
     f.applyAlarm({"2000", "6", "1", "9", "5"}, "now");
-    QVERIFY(f.form.tmrAlarm->isActive());
-    QCOMPARE(f.form.tmrAlarm->interval(), int(platform::WakeScheduler::kLate.count()));
+    QVERIFY(f.ui.tmrAlarm->isActive());
+    QCOMPARE(f.ui.tmrAlarm->interval(), int(platform::WakeScheduler::kLate.count()));
     QVERIFY(alarmBoxes().isEmpty());
     f.tickAt(9, 5 + lookedAt / 60, lookedAt % 60);
     QCOMPARE(alarmBoxes(), QStringList{QString::fromUtf16(u"【2000/6/1 9:5】\r\n\r\nnow")});
@@ -297,7 +297,7 @@ void TestAlarmWatcher::zoneChanged_looksAtOnce() {
     AlarmTabFixture f;
     f.applyAlarm({"2000", "6", "1", "10", "5"}, "an hour on");
     f.tickAt(9, 5, 3);
-    QCOMPARE(f.form.tmrAlarm->interval(), 57005);
+    QCOMPARE(f.ui.tmrAlarm->interval(), 57005);
     f.clock.setLocalOffset(std::chrono::hours{10});
     f.clockChanges.zoneWasChanged();
     QCOMPARE(f.boxes.shown.size(), 1);
@@ -305,9 +305,9 @@ void TestAlarmWatcher::zoneChanged_looksAtOnce() {
     // Switched off, a new zone shows nothing.
     f.applyAlarm({"2000", "6", "1", "11", "5"}, "later");
     f.selectRow(0);
-    QTest::mouseClick(f.form.cmdDel, Qt::LeftButton);
-    QTest::mouseClick(f.form.cmdDel, Qt::LeftButton);
-    QVERIFY(!f.form.tmrAlarm->isActive());
+    QTest::mouseClick(f.ui.cmdDel, Qt::LeftButton);
+    QTest::mouseClick(f.ui.cmdDel, Qt::LeftButton);
+    QVERIFY(!f.ui.tmrAlarm->isActive());
     f.clock.setLocalOffset(std::chrono::hours{11});
     f.clockChanges.zoneWasChanged();
     QCOMPARE(f.boxes.shown.size(), 3); // the question and the nothing-to-delete box only

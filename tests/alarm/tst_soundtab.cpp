@@ -34,17 +34,17 @@ void TestSoundTab::deviceCheck_whenTheTabComesIntoView() {
     AlarmTabFixture f;
     f.sound.hasDevice = device;
     // Loading the window and showing other tabs does not start the sound system.
-    f.form.SSTab1->setCurrentIndex(3);
+    f.ui.SSTab1->setCurrentIndex(3);
     QCOMPARE(f.sound.deviceChecks, 0);
-    QVERIFY(f.form.lblSoundChk->text().isEmpty());
+    QVERIFY(f.ui.lblSoundChk->text().isEmpty());
 
-    f.form.SSTab1->setCurrentIndex(2);
+    f.ui.SSTab1->setCurrentIndex(2);
     QCOMPARE(f.sound.deviceChecks, 1);
-    QCOMPARE(f.form.lblSoundChk->text(), line);
+    QCOMPARE(f.ui.lblSoundChk->text(), line);
     for (QWidget *w :
-         {static_cast<QWidget *>(f.form.txtSound), static_cast<QWidget *>(f.form.cmdSoundChange),
-          static_cast<QWidget *>(f.form.cmdSoundChangeNormal),
-          static_cast<QWidget *>(f.form.cmdSoundTest)})
+         {static_cast<QWidget *>(f.ui.txtSound), static_cast<QWidget *>(f.ui.cmdSoundChange),
+          static_cast<QWidget *>(f.ui.cmdSoundChangeNormal),
+          static_cast<QWidget *>(f.ui.cmdSoundTest)})
         QCOMPARE(w->isEnabled(), device);
 
     // A device that comes or goes is seen the next time the tab is shown.
@@ -52,20 +52,20 @@ void TestSoundTab::deviceCheck_whenTheTabComesIntoView() {
     f.form.hide();
     f.form.show();
     QCOMPARE(f.sound.deviceChecks, 2);
-    QCOMPARE(f.form.cmdSoundTest->isEnabled(), !device);
+    QCOMPARE(f.ui.cmdSoundTest->isEnabled(), !device);
 }
 
 void TestSoundTab::test_playsThePath() {
     AlarmTabFixture f;
-    f.form.SSTab1->setCurrentIndex(2);
-    f.form.txtSound->setText("/sounds/bell.wav");
-    QTest::mouseClick(f.form.cmdSoundTest, Qt::LeftButton);
+    f.ui.SSTab1->setCurrentIndex(2);
+    f.ui.txtSound->setText("/sounds/bell.wav");
+    QTest::mouseClick(f.ui.cmdSoundTest, Qt::LeftButton);
     QCOMPARE(f.sound.played, QStringList{"/sounds/bell.wav"});
 }
 
 void TestSoundTab::browse_startsInTheCurrentFolderAndFillsThePath() {
     AlarmTabFixture f;
-    f.form.SSTab1->setCurrentIndex(2);
+    f.ui.SSTab1->setCurrentIndex(2);
     QTemporaryDir other;
     const QString picked = other.filePath("chime.WAV");
     QFile file(picked);
@@ -74,8 +74,8 @@ void TestSoundTab::browse_startsInTheCurrentFolderAndFillsThePath() {
     const QString before = QDir::currentPath();
     f.files.answers = {picked, ""};
 
-    QTest::mouseClick(f.form.cmdSoundChange, Qt::LeftButton);
-    QCOMPARE(f.form.txtSound->text(), picked);
+    QTest::mouseClick(f.ui.cmdSoundChange, Qt::LeftButton);
+    QCOMPARE(f.ui.txtSound->text(), picked);
     QCOMPARE(f.files.shown.size(), 1);
     QCOMPARE(f.files.shown[0].owner, &f.form);
     QCOMPARE(f.files.shown[0].startDir, before);
@@ -87,20 +87,20 @@ void TestSoundTab::browse_startsInTheCurrentFolderAndFillsThePath() {
     QCOMPARE(filter[1].pattern, "*.*");
 
     // The pick moved the current folder; the next dialog opens there.
-    QTest::mouseClick(f.form.cmdSoundChange, Qt::LeftButton);
+    QTest::mouseClick(f.ui.cmdSoundChange, Qt::LeftButton);
     QCOMPARE(QDir(f.files.shown[1].startDir).canonicalPath(), QDir(other.path()).canonicalPath());
     QDir::setCurrent(before);
 }
 
 void TestSoundTab::browseCancelled_emptiesRestoreBringsDefault() {
     AlarmTabFixture f;
-    f.form.SSTab1->setCurrentIndex(2);
-    f.form.txtSound->setText("/sounds/bell.wav");
+    f.ui.SSTab1->setCurrentIndex(2);
+    f.ui.txtSound->setText("/sounds/bell.wav");
     f.files.answers = {""};
-    QTest::mouseClick(f.form.cmdSoundChange, Qt::LeftButton);
-    QCOMPARE(f.form.txtSound->text(), QString());
-    QTest::mouseClick(f.form.cmdSoundChangeNormal, Qt::LeftButton);
-    QCOMPARE(f.form.txtSound->text(), "C:\\WINDOWS\\MEDIA\\Notify.wav");
+    QTest::mouseClick(f.ui.cmdSoundChange, Qt::LeftButton);
+    QCOMPARE(f.ui.txtSound->text(), QString());
+    QTest::mouseClick(f.ui.cmdSoundChangeNormal, Qt::LeftButton);
+    QCOMPARE(f.ui.txtSound->text(), "C:\\WINDOWS\\MEDIA\\Notify.wav");
 }
 
 // Only Ctrl and the main keyboard's 1, with the focus on "元に戻す", brings up the credits.
@@ -131,12 +131,12 @@ void TestSoundTab::creditsKey() {
     QFETCH(int, modifiers);
     QFETCH(bool, shown);
     AlarmTabFixture f;
-    f.form.SSTab1->setCurrentIndex(2);
+    f.ui.SSTab1->setCurrentIndex(2);
     f.form.activateWindow();
     auto *target = f.form.findChild<QWidget *>(focus);
     target->setFocus();
     QTRY_VERIFY(target->hasFocus());
-    f.form.txtSound->setText("/sounds/bell.wav");
+    f.ui.txtSound->setText("/sounds/bell.wav");
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     if (!shown) {
@@ -157,7 +157,7 @@ void TestSoundTab::creditsKey() {
     QCOMPARE(box.buttons, platform::BoxButtons::Ok);
     QCOMPARE(box.owner, &f.form);
     // The key does not press the button.
-    QCOMPARE(f.form.txtSound->text(), "/sounds/bell.wav");
+    QCOMPARE(f.ui.txtSound->text(), "/sounds/bell.wav");
 }
 
 int main(int argc, char **argv) {

@@ -17,6 +17,7 @@
 // HORLANE_TEST_RUNS=1 HORLANE_TEST_SEED=<it> replays it with the whole script shown.
 // Runs longer than five minutes need QTEST_FUNCTION_TIMEOUT (in ms) raised as well.
 
+#include "OptionControls.h"
 #include "alarm/AlarmController.h"
 #include "alarm/AlarmDue.h"
 #include "alarm/AlarmEditor.h"
@@ -209,13 +210,15 @@ struct Rig {
     FakeFileChooser files;
     FakeClockChanges changes;
     shell::FrmOption form;
-    alarm::SoundTab soundTab{&form, &sound, &files, &boxes};
-    alarm::AlarmController alarms{&form, &soundTab, {&clock, &boxes, &sound, &files, &changes}};
-    const int freshInterval = form.tmrAlarm->interval();
+    OptionControls ui{&form};
+    alarm::SoundTab soundTab{form.soundPage(), &sound, &files, &boxes};
+    alarm::AlarmController alarms{
+        form.alarmPage(), &soundTab, {&clock, &boxes, &sound, &files, &changes}};
+    const int freshInterval = ui.tmrAlarm->interval();
 
     void reset() {
         alarms.watcher()->switchOff();
-        form.tmrAlarm->setInterval(freshInterval);
+        ui.tmrAlarm->setInterval(freshInterval);
         alarm::AlarmList &list = *alarms.list();
         while (list.count() > 0)
             list.remove(list.idOf(0));
@@ -224,7 +227,7 @@ struct Rig {
         boxes.onShow = nullptr;
         sound.played.clear();
         changes.seesAll = true;
-        form.txtMessage->clear();
+        ui.txtMessage->clear();
         // As the window's load does, with the clock as the script starts.
         alarms.editor()->showPresentMoment();
     }
@@ -283,7 +286,7 @@ private:
     FakeMessageBoxes &m_boxes;
     FakeSoundPlayer &m_sound;
     FakeClockChanges &m_changes;
-    shell::FrmOption &m_form;
+    const OptionControls &m_ui;
     alarm::AlarmController &m_alarms;
     QPropertyNotifier m_timerWatch;
     std::optional<Ms> m_realDue;
@@ -321,7 +324,7 @@ ScriptRun::ScriptRun(Rig &rig, quint64 seed, bool tracing)
     : m_rng(seed), m_blind(m_rng() % 2), m_settle(m_blind ? kBlindSettle : kSettle),
       m_tolerance(m_blind ? kBlindSettle : kTolerance), m_tracing(tracing),
       m_offset(startWall(m_rng, m_settle)), m_clock(rig.clock), m_boxes(rig.boxes),
-      m_sound(rig.sound), m_changes(rig.changes), m_form(rig.form), m_alarms(rig.alarms) {
+      m_sound(rig.sound), m_changes(rig.changes), m_ui(rig.ui), m_alarms(rig.alarms) {
     // The machine's zone is never UTC's at the start, and some lie half or three quarters of an
     // hour from it.
     static constexpr int kZoneQuarters[] = {36, -20, 22, 51, -14, 4, -40, 23};
@@ -334,10 +337,10 @@ ScriptRun::ScriptRun(Rig &rig, quint64 seed, bool tracing)
              .arg(m_zone / kMinute)
              .arg(m_blind ? "unreported" : "reported"));
     // Every start of the real watcher's timer, and every stop, as the event loop would see it.
-    m_timerWatch = m_form.tmrAlarm->bindableActive().addNotifier([this] {
-        if (m_form.tmrAlarm->isActive()) {
+    m_timerWatch = m_ui.tmrAlarm->bindableActive().addNotifier([this] {
+        if (m_ui.tmrAlarm->isActive()) {
             ++m_realArming;
-            m_realDue = m_mono + m_form.tmrAlarm->interval();
+            m_realDue = m_mono + m_ui.tmrAlarm->interval();
         } else {
             m_realDue.reset();
         }
@@ -534,7 +537,7 @@ void ScriptRun::runUntil(const Ms &until) {
 }
 
 void ScriptRun::fireRealTimer() {
-    QTimer *timer = m_form.tmrAlarm;
+    QTimer *timer = m_ui.tmrAlarm;
     // A repeating timer is due again an interval later; one that fell behind, an interval
     // from now.
     Ms due = *m_realDue + timer->interval();
@@ -583,7 +586,7 @@ void ScriptRun::realBoxShown() {
     const qsizetype k = m_realBoxes.size() - 1;
     // Each box comes with the sound, started as it shows.
     if (m_sound.played.size() != m_realBoxes.size() ||
-        m_sound.played.last() != m_form.txtSound->text())
+        m_sound.played.last() != m_ui.txtSound->text())
         m_stuck = QStringLiteral("box %1 came with %2 sounds played")
                       .arg(k + 1)
                       .arg(m_sound.played.size());
@@ -611,8 +614,8 @@ void ScriptRun::doAction(const Action &a) {
     case Action::Apply: {
         const Minute m = now + a.minutesFromNow;
         const QStringList fields = fieldsFor(m);
-        QLineEdit *edits[] = {m_form.txtYear, m_form.txtMonth, m_form.txtDate, m_form.txtHour,
-                              m_form.txtMinute};
+        QLineEdit *edits[] = {m_ui.txtYear, m_ui.txtMonth, m_ui.txtDate, m_ui.txtHour,
+                              m_ui.txtMinute};
         // Twice, as a user would: the day is checked against the month that stood before.
         for (int pass = 0; pass < 2; ++pass) {
             for (int i = 0; i < 5; ++i)
@@ -625,9 +628,9 @@ void ScriptRun::doAction(const Action &a) {
             if (edits[i]->text() != fields[i])
                 m_stuck = QStringLiteral("the fields do not take %1").arg(e.time);
         }
-        m_form.txtMessage->setText(e.message);
+        m_ui.txtMessage->setText(e.message);
         note(QStringLiteral("Apply %1 %2 (%3)").arg(e.time, e.message).arg(a.minutesFromNow));
-        m_form.cmdAlarmOk->click();
+        m_ui.cmdAlarmOk->click();
         m_ref.apply(e, now, m_mono);
         break;
     }
@@ -635,7 +638,7 @@ void ScriptRun::doAction(const Action &a) {
         const int count = m_alarms.list()->count();
         if (count > 0) {
             const int row = a.row % count;
-            m_form.lswAlarm->setCurrentItem(m_form.lswAlarm->topLevelItem(row));
+            m_ui.lswAlarm->setCurrentItem(m_ui.lswAlarm->topLevelItem(row));
             m_boxes.answers = {a.yes ? platform::AnswerYes : platform::AnswerNo};
             note(QStringLiteral("Delete row %1, %2").arg(row + 1).arg(a.yes ? "yes" : "no"));
             if (a.yes)
@@ -644,7 +647,7 @@ void ScriptRun::doAction(const Action &a) {
             note(QStringLiteral("Delete on the empty list"));
             m_ref.on = false;
         }
-        m_form.cmdDel->click();
+        m_ui.cmdDel->click();
         m_boxes.answers.clear();
         break;
     }

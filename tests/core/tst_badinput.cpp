@@ -1,3 +1,4 @@
+#include "OptionControls.h"
 #include "clock/ClockController.h"
 #include "clock/ClockWindowController.h"
 #include "core/ClockApp.h"
@@ -387,7 +388,7 @@ void TestBadInput::badFile() {
     // where it opened but held no setting.
     const bool opened = bad != BadFile::Folder && bad != BadFile::Unreadable;
     QCOMPARE(f.app->frmMain()->heightTwips(), opened ? 0 : 630);
-    QCOMPARE(f.app->frmOption()->txtSound->text(),
+    QCOMPARE(OptionControls(f.app->frmOption()).txtSound->text(),
              opened ? QString() : QStringLiteral("C:\\WINDOWS\\MEDIA\\Notify.wav"));
     QTest::mouseClick(f.app->frmDialog()->cmdOK, Qt::LeftButton);
     QVERIFY(f.app->frmMain()->isVisible());

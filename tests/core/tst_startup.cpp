@@ -92,8 +92,8 @@ void TestStartup::firstRun_showsWelcomeThenCentredClock() {
     QCOMPARE(f.main()->topTwips(), (768 * 15 - 630) / 2);
     QCOMPARE(f.main()->leftTwips(), (1024 * 15 - 2700) / 2);
     QCOMPARE(f.main()->lblDateShow->text(), QStringLiteral("2000/06/01 09:05"));
-    QCOMPARE(f.option()->txtSound->text(), QStringLiteral("C:\\WINDOWS\\MEDIA\\Notify.wav"));
-    QCOMPARE(f.option()->lswAlarm->topLevelItemCount(), 0);
+    QCOMPARE(f.ui().txtSound->text(), QStringLiteral("C:\\WINDOWS\\MEDIA\\Notify.wav"));
+    QCOMPARE(f.ui().lswAlarm->topLevelItemCount(), 0);
     QVERIFY(f.help.opened.isEmpty());
     QVERIFY(f.boxes.shown.isEmpty());
 }
@@ -172,24 +172,24 @@ void TestStartup::restoring_bringsBackEverySetting() {
     QCOMPARE(f.main()->heightTwips(), 1165);
     QCOMPARE(f.main()->pos(), QPoint(200, 100));
     QCOMPARE(f.main()->size(), QSize(180, 78));
-    QVERIFY(f.option()->chkTopMost->isChecked());
+    QVERIFY(f.ui().chkTopMost->isChecked());
     QVERIFY(f.windowManager.isKeptAbove(f.main()));
-    QVERIFY(f.option()->chkSecShow->isChecked());
+    QVERIFY(f.ui().chkSecShow->isChecked());
     QCOMPARE(f.app->clock()->showSeconds(), QStringLiteral("1"));
-    QCOMPARE(f.option()->cboUI->count(), 1);
-    QCOMPARE(f.option()->cboUI->itemText(0), QStringLiteral("Blue"));
-    QCOMPARE(f.option()->cboUI->currentIndex(), -1);
+    QCOMPARE(f.ui().cboUI->count(), 1);
+    QCOMPARE(f.ui().cboUI->itemText(0), QStringLiteral("Blue"));
+    QCOMPARE(f.ui().cboUI->currentIndex(), -1);
     QCOMPARE(f.app->skins()->table()[0].path, QStringLiteral("/nowhere/blue.jpg"));
-    QCOMPARE(f.option()->lswAlarm->topLevelItemCount(), 3);
-    QCOMPARE(f.option()->lswAlarm->topLevelItem(2)->text(0), QStringLiteral("2000/6/3 9:10"));
-    QCOMPARE(f.option()->lswAlarm->topLevelItem(2)->text(1), QStringLiteral("three"));
-    QVERIFY(f.option()->tmrAlarm->isActive());
-    QCOMPARE(f.option()->txtSound->text(), QStringLiteral("/usr/share/sounds/bell.wav"));
-    QVERIFY(f.option()->chkDLS->isChecked());
-    QVERIFY(f.option()->chkDLS->isEnabled());
+    QCOMPARE(f.ui().lswAlarm->topLevelItemCount(), 3);
+    QCOMPARE(f.ui().lswAlarm->topLevelItem(2)->text(0), QStringLiteral("2000/6/3 9:10"));
+    QCOMPARE(f.ui().lswAlarm->topLevelItem(2)->text(1), QStringLiteral("three"));
+    QVERIFY(f.ui().tmrAlarm->isActive());
+    QCOMPARE(f.ui().txtSound->text(), QStringLiteral("/usr/share/sounds/bell.wav"));
+    QVERIFY(f.ui().chkDLS->isChecked());
+    QVERIFY(f.ui().chkDLS->isEnabled());
     QCOMPARE(f.main()->lblWhereElse->text(), QStringLiteral("東"));
-    QCOMPARE(f.option()->lblAddHour->text(), QStringLiteral("9"));
-    QCOMPARE(f.option()->lblAddMinute->text(), QStringLiteral("0"));
+    QCOMPARE(f.ui().lblAddHour->text(), QStringLiteral("9"));
+    QCOMPARE(f.ui().lblAddMinute->text(), QStringLiteral("0"));
 
     f.app->clock()->tick();
     QCOMPARE(f.main()->lblDateShow->text(), QStringLiteral("2000/06/01 09:05:03"));
@@ -218,9 +218,9 @@ void TestStartup::restoring_failingStepShowsWelcomeAndGoesOn() {
     QVERIFY(f.app->frmDialog() && f.app->frmDialog()->isVisible());
     QVERIFY(!f.main()->isVisible());
     // Steps after the failing one still ran.
-    QCOMPARE(f.option()->lswAlarm->topLevelItemCount(), 3);
-    QCOMPARE(f.option()->txtSound->text(), QStringLiteral("/usr/share/sounds/bell.wav"));
-    QCOMPARE(f.option()->lblAddHour->text(), QStringLiteral("9"));
+    QCOMPARE(f.ui().lswAlarm->topLevelItemCount(), 3);
+    QCOMPARE(f.ui().txtSound->text(), QStringLiteral("/usr/share/sounds/bell.wav"));
+    QCOMPARE(f.ui().lblAddHour->text(), QStringLiteral("9"));
     QCOMPARE(f.main()->leftTwips(), 3000);
     if (key == "Top")
         QCOMPARE(f.main()->topTwips(), 0);
@@ -229,7 +229,7 @@ void TestStartup::restoring_failingStepShowsWelcomeAndGoesOn() {
     if (key == "SecShowSave")
         QCOMPARE(f.app->clock()->showSeconds(), QStringLiteral("5"));
     if (key == "DLS")
-        QVERIFY(!f.option()->chkDLS->isEnabled());
+        QVERIFY(!f.ui().chkDLS->isEnabled());
     // The dialog's close brings the clock back.
     f.app->frmDialog()->close();
     QVERIFY(f.main()->isVisible());
@@ -247,8 +247,8 @@ void TestStartup::restoring_alarmCountOutsideRangeRestoresNone() {
     Fixture f;
     f.writeIni(restoringFile(count, "AlarmNum"));
     f.start();
-    QCOMPARE(f.option()->lswAlarm->topLevelItemCount(), 0);
-    QVERIFY(!f.option()->tmrAlarm->isActive());
+    QCOMPARE(f.ui().lswAlarm->topLevelItemCount(), 0);
+    QVERIFY(!f.ui().tmrAlarm->isActive());
     QVERIFY(f.app->settingsLoaded());
 }
 
@@ -262,7 +262,7 @@ void TestStartup::restoredAlarms_fireAtTheirMinuteWithoutApply() {
     QCOMPARE(f.boxes.shown[0].text, QString::fromUtf16(u"【2000/6/1 9:10】\r\n\r\none"));
     QCOMPARE(f.boxes.shown[0].title, QString::fromUtf16(u"ひとことメッセージ"));
     QCOMPARE(f.sound.played, QStringList{"/usr/share/sounds/bell.wav"});
-    QCOMPARE(f.option()->lswAlarm->topLevelItemCount(), 2);
+    QCOMPARE(f.ui().lswAlarm->topLevelItemCount(), 2);
     // Starting never asked for a sound device: that waits for the sound tab.
     QCOMPARE(f.sound.deviceChecks, 0);
     f.main()->mnuExitItem->trigger();
@@ -305,8 +305,8 @@ void TestStartup::displayLost_savesAsTheExitDoesOnce() {
         Fixture f;
         f.writeIni(restoringFile());
         f.start();
-        QTest::mouseClick(f.option()->chkSecShow, Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::mouseClick(f.option()->chkTopMost, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(f.ui().chkSecShow, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(f.ui().chkTopMost, Qt::LeftButton, {}, QPoint(5, 5));
         f.main()->mnuExitItem->trigger();
         exited = f.readIni();
         // The exit has saved: losing the display on the way out writes nothing more.
@@ -320,8 +320,8 @@ void TestStartup::displayLost_savesAsTheExitDoesOnce() {
     Fixture f;
     f.writeIni(restoringFile());
     f.start();
-    QTest::mouseClick(f.option()->chkSecShow, Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseClick(f.option()->chkTopMost, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(f.ui().chkSecShow, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(f.ui().chkTopMost, Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(f.readIni(), restoringFile());
     f.app->saveWithoutDisplay();
     QCOMPARE(f.readIni(), exited);
@@ -338,7 +338,7 @@ void TestStartup::secondsSwitch_changesBothLines() {
     f.writeIni(restoringFile());
     f.start();
     QCOMPARE(f.main()->lblDateShow->text(), QStringLiteral("2000/06/01 09:05:03"));
-    QTest::mouseClick(f.option()->chkSecShow, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(f.ui().chkSecShow, Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(f.app->clock()->showSeconds(), QStringLiteral("0"));
     f.clock.advance(seconds{60});
     f.app->clock()->tick();

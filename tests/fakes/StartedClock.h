@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeServices.h"
+#include "OptionControls.h"
 
 #include "core/ClockApp.h"
 #include "core/ClockSettings.h"
@@ -91,4 +92,5 @@ struct StartedClock : FakeServices {
 
     horlane::shell::FrmMain *main() const { return app->frmMain(); }
     horlane::shell::FrmOption *option() const { return app->frmOption(); }
+    OptionControls ui() const { return OptionControls(option()); }
 };

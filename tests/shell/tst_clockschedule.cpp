@@ -1,3 +1,4 @@
+#include "OptionControls.h"
 #include "SeededRuns.h"
 #include "clock/ClockController.h"
 #include "clock/ClockWindowController.h"
@@ -257,11 +258,13 @@ void TestClockSchedule::wakesWhenTheTextChanges() {
 void TestClockSchedule::secondsSwitch_showsAtOnceAndRetimes() {
     Fixture f("0");
     f.app->frmOption()->show();
-    QTest::mouseClick(f.app->frmOption()->chkSecShow, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(OptionControls(f.app->frmOption()).chkSecShow, Qt::LeftButton, {},
+                      QPoint(5, 5));
     QCOMPARE(f.local(), QStringLiteral("2000/06/01 09:05:03"));
     QCOMPARE(f.world(), QStringLiteral("2000/05/31 20:35:03"));
     QCOMPARE(f.timer()->interval(), 755);
-    QTest::mouseClick(f.app->frmOption()->chkSecShow, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(OptionControls(f.app->frmOption()).chkSecShow, Qt::LeftButton, {},
+                      QPoint(5, 5));
     QCOMPARE(f.local(), QStringLiteral("2000/06/01 09:05"));
     QCOMPARE(f.timer()->interval(), 56755);
 }
@@ -270,7 +273,7 @@ void TestClockSchedule::daylightSwitch_showsAtOnce() {
     Fixture f("0");
     f.app->frmOption()->show();
     QCOMPARE(f.world(), QStringLiteral("2000/05/31 20:35"));
-    QTest::mouseClick(f.app->frmOption()->chkDLS, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(OptionControls(f.app->frmOption()).chkDLS, Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(f.world(), QStringLiteral("2000/05/31 21:35"));
 }
 
@@ -388,14 +391,15 @@ void TestClockSchedule::sameTextsAsAPlainTick_randomScripts() {
         core::ClockApp app(services);
         app.start();
         shell::FrmOption *option = app.frmOption();
+        const OptionControls oc(option);
         QTimer *timer = app.frmMain()->tmrDateTime;
         option->show();
 
         auto controls = [option] {
-            return Controls{option->chkSecShow->checkState() == Qt::Checked ? QStringLiteral("1")
-                                                                            : QStringLiteral("0"),
-                            option->lblAddHour->text(), option->lblAddMinute->text(),
-                            shell::checkState(option->chkDLS), option->chkDLS->isEnabled()};
+            return Controls{oc.chkSecShow->checkState() == Qt::Checked ? QStringLiteral("1")
+                                                                       : QStringLiteral("0"),
+                            oc.lblAddHour->text(), oc.lblAddMinute->text(),
+                            shell::checkState(oc.chkDLS), oc.chkDLS->isEnabled()};
         };
         PlainTickReference reference;
         reference.record(0, machine.wallOffsetMs, machine.localOffset, controls());
@@ -464,7 +468,7 @@ void TestClockSchedule::sameTextsAsAPlainTick_randomScripts() {
                     break;
                 }
                 case 1: { // a world zone chosen from the list
-                    QComboBox *cbo = option->cboInternational;
+                    QComboBox *cbo = oc.cboInternational;
                     const int i = int(rng.bounded(cbo->count()));
                     cbo->setCurrentIndex(i);
                     emit cbo->activated(i);
@@ -472,11 +476,11 @@ void TestClockSchedule::sameTextsAsAPlainTick_randomScripts() {
                     break;
                 }
                 case 2:
-                    QTest::mouseClick(option->chkDLS, Qt::LeftButton, {}, QPoint(5, 5));
+                    QTest::mouseClick(oc.chkDLS, Qt::LeftButton, {}, QPoint(5, 5));
                     what = "after a click on the daylight switch";
                     break;
                 case 3:
-                    QTest::mouseClick(option->chkSecShow, Qt::LeftButton, {}, QPoint(5, 5));
+                    QTest::mouseClick(oc.chkSecShow, Qt::LeftButton, {}, QPoint(5, 5));
                     what = "after a click on the seconds switch";
                     break;
                 case 4: // the machine wakes from sleep, the wall clock hours on

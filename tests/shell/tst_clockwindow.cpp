@@ -39,7 +39,7 @@ struct Fixture : StartedClock {
 
     // Picks a zone the way the list does when the user chooses an entry.
     void pick(const QString &entry) {
-        QComboBox *cbo = option()->cboInternational;
+        QComboBox *cbo = ui().cboInternational;
         const int i = cbo->findText(entry);
         QVERIFY2(i >= 0, qPrintable(entry));
         cbo->setCurrentIndex(i);
@@ -416,15 +416,15 @@ void TestClockWindow::zoneChoice() {
     QFETCH(QString, worldLine);
 
     Fixture f(heightBefore);
-    QCOMPARE(f.option()->cboInternational->count(), 62);
-    QCOMPARE(f.option()->cboInternational->currentIndex(), -1);
+    QCOMPARE(f.ui().cboInternational->count(), 62);
+    QCOMPARE(f.ui().cboInternational->currentIndex(), -1);
     f.pick(entry);
     QCOMPARE(f.main()->heightTwips(), heightAfter);
     QCOMPARE(f.main()->height(), qRound(heightAfter / 15.0));
     QCOMPARE(f.main()->lblWhereElse->text(), label);
-    QCOMPARE(f.option()->lblAddHour->text(), hour);
-    QCOMPARE(f.option()->lblAddMinute->text(), minute);
-    QCOMPARE(f.option()->chkDLS->isEnabled(), dlsAllowed);
+    QCOMPARE(f.ui().lblAddHour->text(), hour);
+    QCOMPARE(f.ui().lblAddMinute->text(), minute);
+    QCOMPARE(f.ui().chkDLS->isEnabled(), dlsAllowed);
     // The world line shows the new zone at once.
     QCOMPARE(f.main()->lblDateWorld->text(), worldLine);
 }
@@ -434,28 +434,28 @@ void TestClockWindow::noneKeepsLabelAndOffsets() {
     f.pick(kTokyo);
     f.pick(kNone);
     QCOMPARE(f.main()->heightTwips(), 630);
-    QVERIFY(!f.option()->chkDLS->isEnabled());
+    QVERIFY(!f.ui().chkDLS->isEnabled());
     QCOMPARE(f.main()->lblWhereElse->text(), QStringLiteral("東京、大阪、札幌"));
-    QCOMPARE(f.option()->lblAddHour->text(), QStringLiteral("9"));
-    QCOMPARE(f.option()->lblAddMinute->text(), QStringLiteral("0"));
+    QCOMPARE(f.ui().lblAddHour->text(), QStringLiteral("9"));
+    QCOMPARE(f.ui().lblAddMinute->text(), QStringLiteral("0"));
 }
 
 void TestClockWindow::daylightSavingFollowsTheZone() {
     Fixture f;
     f.option()->show();
     f.pick(kMountain);
-    QTest::mouseClick(f.option()->chkDLS, Qt::LeftButton, {}, QPoint(5, 5));
-    QVERIFY(f.option()->chkDLS->isChecked());
+    QTest::mouseClick(f.ui().chkDLS, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(f.ui().chkDLS->isChecked());
     f.app->clock()->tick();
     QCOMPARE(f.main()->lblDateWorld->text(), QStringLiteral("2000/05/31 18:05"));
 
     f.pick(kArizona);
-    QVERIFY(f.option()->chkDLS->isChecked());
-    QVERIFY(!f.option()->chkDLS->isEnabled());
+    QVERIFY(f.ui().chkDLS->isChecked());
+    QVERIFY(!f.ui().chkDLS->isEnabled());
     QCOMPARE(f.main()->lblDateWorld->text(), QStringLiteral("2000/05/31 17:05"));
 
     f.pick(kMountain);
-    QVERIFY(f.option()->chkDLS->isEnabled());
+    QVERIFY(f.ui().chkDLS->isEnabled());
     QCOMPARE(f.main()->lblDateWorld->text(), QStringLiteral("2000/05/31 18:05"));
 }
 
@@ -515,11 +515,11 @@ void TestClockWindow::topMostKeepsPlaceAndSize() {
     const WId native = f.main()->winId();
     const Qt::WindowFlags flags = f.main()->windowFlags();
     QCOMPARE(f.windowManager.isKeptAbove(f.main()), false);
-    QTest::mouseClick(f.option()->chkTopMost, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(f.ui().chkTopMost, Qt::LeftButton, {}, QPoint(5, 5));
     QVERIFY(f.windowManager.isKeptAbove(f.main()));
     QVERIFY(f.main()->isVisible());
     QCOMPARE(f.main()->geometry(), before);
-    QTest::mouseClick(f.option()->chkTopMost, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(f.ui().chkTopMost, Qt::LeftButton, {}, QPoint(5, 5));
     QVERIFY(!f.windowManager.isKeptAbove(f.main()));
     QCOMPARE(f.main()->geometry(), before);
     QCOMPARE(f.main()->winId(), native);
@@ -580,10 +580,10 @@ void TestClockWindow::clockLines_partialRepaintsLeaveAWholePaint() {
         return static_cast<const QImage *>(d)->copy().convertToFormat(QImage::Format_RGB32);
     };
     QCOMPARE(screen().size(), w->size() * w->devicePixelRatio());
-    QTest::mouseClick(f.option()->chkSecShow, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(f.ui().chkSecShow, Qt::LeftButton, {}, QPoint(5, 5));
     for (int i = 0; i < 70; ++i) {
         if (i == 40 || i == 45)
-            QTest::mouseClick(f.option()->chkSecShow, Qt::LeftButton, {}, QPoint(5, 5));
+            QTest::mouseClick(f.ui().chkSecShow, Qt::LeftButton, {}, QPoint(5, 5));
         f.clock.advance(seconds{i < 40 || i >= 45 ? 1 : 60});
         f.app->clock()->tick();
         settle();
@@ -620,17 +620,16 @@ void TestClockWindow::optionsWindow_opensOnWorldTabAndKeepsState() {
     f.main()->mnuOptionItem->trigger();
     QVERIFY(f.option()->isVisible());
     QCOMPARE(f.option()->windowTitle(), QStringLiteral("各種設定"));
-    QCOMPARE(f.option()->SSTab1->tabText(f.option()->SSTab1->currentIndex()),
-             QStringLiteral("地域時計"));
-    QCOMPARE(f.option()->SSTab1->count(), 4);
-    f.option()->SSTab1->setCurrentIndex(0);
-    f.option()->txtSound->setText(QStringLiteral("typed, not applied"));
-    QTest::mouseClick(f.option()->cmdCancel, Qt::LeftButton);
+    QCOMPARE(f.ui().SSTab1->tabText(f.ui().SSTab1->currentIndex()), QStringLiteral("地域時計"));
+    QCOMPARE(f.ui().SSTab1->count(), 4);
+    f.ui().SSTab1->setCurrentIndex(0);
+    f.ui().txtSound->setText(QStringLiteral("typed, not applied"));
+    QTest::mouseClick(f.ui().cmdCancel, Qt::LeftButton);
     QVERIFY(!f.option()->isVisible());
     QVERIFY(f.main()->isVisible());
     f.main()->mnuOptionItem->trigger();
-    QCOMPARE(f.option()->SSTab1->currentIndex(), 0);
-    QCOMPARE(f.option()->txtSound->text(), QStringLiteral("typed, not applied"));
+    QCOMPARE(f.ui().SSTab1->currentIndex(), 0);
+    QCOMPARE(f.ui().txtSound->text(), QStringLiteral("typed, not applied"));
 }
 
 void TestClockWindow::exitRemovesTheIcon() {
@@ -669,7 +668,7 @@ void TestClockWindow::designFonts_renderInIpaPGothic() {
     QFETCH(qreal, points);
     QFETCH(bool, bold);
     Fixture f;
-    f.option()->cmdSkinWizard->click();
+    f.ui().cmdSkinWizard->click();
     QWidget *top = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (w->objectName() == window)

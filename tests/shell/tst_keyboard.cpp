@@ -1,5 +1,6 @@
 // The options window and the skin wizard driven from the keyboard and the clipboard, as a
 // user without a mouse drives them: Tab along the controls, Enter on a button, Ctrl+V.
+#include "OptionControls.h"
 #include "alarm/AlarmController.h"
 #include "alarm/AlarmList.h"
 #include "clock/ClockController.h"
@@ -62,7 +63,7 @@ struct Fixture : FakeServices {
     // The options window, shown and holding the keyboard, on the tab.
     bool openOptions(int tab) {
         app->frmMain()->mnuOptionItem->trigger();
-        option()->SSTab1->setCurrentIndex(tab);
+        ui().SSTab1->setCurrentIndex(tab);
         option()->activateWindow();
         return QTest::qWaitForWindowActive(option());
     }
@@ -150,12 +151,13 @@ void TestKeyboard::tabOrder_pageControlsInReadingOrderThenClose() {
     QFETCH(QStringList, chain);
     Fixture f;
     shell::FrmOption *o = f.option();
+    const OptionControls oc(o);
     // A zone with daylight saving, so its check box takes part.
-    for (int i = 0; i < o->cboInternational->count() && !o->chkDLS->isEnabled(); ++i)
-        f.app->clock()->chooseZone(o->cboInternational->itemText(i));
-    QVERIFY(o->chkDLS->isEnabled());
+    for (int i = 0; i < oc.cboInternational->count() && !oc.chkDLS->isEnabled(); ++i)
+        f.app->clock()->chooseZone(oc.cboInternational->itemText(i));
+    QVERIFY(oc.chkDLS->isEnabled());
     QVERIFY(f.openOptions(tab));
-    o->SSTab1->tabBar()->setFocus(Qt::TabFocusReason);
+    oc.SSTab1->tabBar()->setFocus(Qt::TabFocusReason);
     QCOMPARE(focused(), QStringLiteral("tabs"));
     const QStringList around = QStringList{"tabs"} + chain + QStringList{"cmdCancel", "tabs"};
 
@@ -175,7 +177,7 @@ void TestKeyboard::tabOrder_pageControlsInReadingOrderThenClose() {
     std::reverse(reversed.begin(), reversed.end());
     QCOMPARE(back, reversed);
     // The tab stays as it was: Tab only moves within the page.
-    QCOMPARE(o->SSTab1->currentIndex(), tab);
+    QCOMPARE(oc.SSTab1->currentIndex(), tab);
 }
 
 // Every button either window's keyboard user can reach, reached with Tab and pressed with
@@ -225,11 +227,12 @@ void TestKeyboard::enter_pressesTheFocusedButton() {
     Fixture f;
     const QString sky = writePicture(f);
     shell::FrmOption *o = f.option();
+    const OptionControls oc(o);
     QVERIFY(f.app->skins()->applySaved(sky));
-    o->cboUI->addItems({QStringLiteral("夕焼け"), QStringLiteral("星空")});
-    o->cboUI->setCurrentIndex(0);
-    o->txtMessage->setText(QStringLiteral("wake up"));
-    o->txtSound->setText(QStringLiteral("/sounds/bell.wav"));
+    oc.cboUI->addItems({QStringLiteral("夕焼け"), QStringLiteral("星空")});
+    oc.cboUI->setCurrentIndex(0);
+    oc.txtMessage->setText(QStringLiteral("wake up"));
+    oc.txtSound->setText(QStringLiteral("/sounds/bell.wav"));
     f.files.answers << QStringLiteral("/chosen/file");
 
     QWidget *w = nullptr;
@@ -246,7 +249,7 @@ void TestKeyboard::enter_pressesTheFocusedButton() {
         if (page == 2)
             f.wizard()->lstSkin->setCurrentRow(0);
     }
-    QWidget *from = start == "tabs" ? static_cast<QWidget *>(o->SSTab1->tabBar())
+    QWidget *from = start == "tabs" ? static_cast<QWidget *>(oc.SSTab1->tabBar())
                                     : w->findChild<QWidget *>(start);
     QVERIFY(from);
     from->setFocus(Qt::TabFocusReason);
@@ -269,16 +272,16 @@ void TestKeyboard::enter_pressesTheFocusedButton() {
             QCOMPARE(f.app->alarms()->list()->count(), 1);
             QCOMPARE(f.app->alarms()->list()->message(0), QStringLiteral("wake up"));
         } else if (button == "cmdClear") {
-            QCOMPARE(o->txtMessage->text(), QString());
+            QCOMPARE(oc.txtMessage->text(), QString());
         } else if (button == "cmdDel") {
             QCOMPARE(boxText(), QStringLiteral(u"削除する項目がありません　　"));
         } else if (button == "cmdSoundChange") {
             QCOMPARE(f.files.shown.size(), 1);
-            QCOMPARE(o->txtSound->text(), QStringLiteral("/chosen/file"));
+            QCOMPARE(oc.txtSound->text(), QStringLiteral("/chosen/file"));
         } else if (button == "cmdSoundTest") {
             QCOMPARE(f.sound.played, QStringList{QStringLiteral("/sounds/bell.wav")});
         } else if (button == "cmdSoundChangeNormal") {
-            QCOMPARE(o->txtSound->text(), QString::fromUtf16(shell::kDefaultSoundPath));
+            QCOMPARE(oc.txtSound->text(), QStringLiteral("C:\\WINDOWS\\MEDIA\\Notify.wav"));
         } else {
             QFAIL("no effect given for this button");
         }
@@ -288,7 +291,7 @@ void TestKeyboard::enter_pressesTheFocusedButton() {
     if (button == "cmdCancel" || (button == "cmdNext" && page == 2)) {
         QVERIFY(!wizard || !wizard->isVisible());
         // Finish rebuilds the list, which then shows no selection; Cancel leaves it.
-        QCOMPARE(o->cboUI->currentIndex(), page == 2 ? -1 : 0);
+        QCOMPARE(oc.cboUI->currentIndex(), page == 2 ? -1 : 0);
         return;
     }
     QVERIFY(wizard);
@@ -317,18 +320,19 @@ void TestKeyboard::enter_pressesTheFocusedButton() {
 void TestKeyboard::enter_elsewhereLeavesButtonsAlone() {
     Fixture f;
     shell::FrmOption *o = f.option();
+    const OptionControls oc(o);
     QVERIFY(f.openOptions(1));
-    o->txtMessage->setText(QStringLiteral("wake up"));
-    for (QWidget *w : std::initializer_list<QWidget *>{o->SSTab1->tabBar(), o->txtYear}) {
+    oc.txtMessage->setText(QStringLiteral("wake up"));
+    for (QWidget *w : std::initializer_list<QWidget *>{oc.SSTab1->tabBar(), oc.txtYear}) {
         w->setFocus(Qt::TabFocusReason);
         press(Qt::Key_Return);
     }
-    o->SSTab1->setCurrentIndex(0);
-    o->chkTopMost->setFocus(Qt::TabFocusReason);
+    oc.SSTab1->setCurrentIndex(0);
+    oc.chkTopMost->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Return);
-    QVERIFY(!o->chkTopMost->isChecked());
-    o->SSTab1->setCurrentIndex(1);
-    o->txtMessage->setFocus(Qt::TabFocusReason);
+    QVERIFY(!oc.chkTopMost->isChecked());
+    oc.SSTab1->setCurrentIndex(1);
+    oc.txtMessage->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Return);
     QCOMPARE(focused(), QStringLiteral("lswAlarm"));
     QCOMPARE(f.app->alarms()->list()->count(), 0);
@@ -421,19 +425,19 @@ void TestKeyboard::pastedLineBreaks_shownAsKeptAfterRestart() {
     const QString picture =
         paste(f.wizard()->txtSkinWhere, f.dir.filePath(QStringLiteral("evening\nsky.png")));
     QTest::mouseClick(f.wizard()->cmdNext, Qt::LeftButton);
-    QCOMPARE(f.option()->cboUI->count(), 1);
+    QCOMPARE(f.ui().cboUI->count(), 1);
 
     QVERIFY(f.openOptions(1));
-    const QString message = paste(f.option()->txtMessage, QStringLiteral("起きて\r\n\r\nwake up"));
-    QTest::mouseClick(f.option()->cmdAlarmOk, Qt::LeftButton);
+    const QString message = paste(f.ui().txtMessage, QStringLiteral("起きて\r\n\r\nwake up"));
+    QTest::mouseClick(f.ui().cmdAlarmOk, Qt::LeftButton);
     QCOMPARE(f.app->alarms()->list()->message(0), message);
-    f.option()->SSTab1->setCurrentIndex(2);
-    const QString sound = paste(f.option()->txtSound, QStringLiteral("/sounds/\nbell.wav"));
+    f.ui().SSTab1->setCurrentIndex(2);
+    const QString sound = paste(f.ui().txtSound, QStringLiteral("/sounds/\nbell.wav"));
 
     f.restart();
     QCOMPARE(f.app->alarms()->list()->message(0), message);
-    QCOMPARE(f.option()->txtSound->text(), sound);
-    QCOMPARE(f.option()->cboUI->itemText(0), name);
+    QCOMPARE(f.ui().txtSound->text(), sound);
+    QCOMPARE(f.ui().cboUI->itemText(0), name);
     f.app->skins()->chooseEntry(0);
     QCOMPARE(f.app->skins()->currentPath(), picture);
 }

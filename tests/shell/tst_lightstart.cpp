@@ -1,3 +1,4 @@
+#include "OptionControls.h"
 #include "shell/FrmOption.h"
 #include "shell/Layout.h"
 
@@ -33,16 +34,17 @@ void TestLightStart::programIcon_loadsNoImagePlugins() {
 
 void TestLightStart::optionsWindow_dressedAtFirstShowing() {
     shell::FrmOption form;
-    QVERIFY(form.SSTab1->styleSheet().isEmpty());
+    const OptionControls oc(&form);
+    QVERIFY(oc.SSTab1->styleSheet().isEmpty());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QVERIFY(!form.SSTab1->styleSheet().isEmpty());
+    QVERIFY(!oc.SSTab1->styleSheet().isEmpty());
     // The daylight-saving caption is never clipped.
-    QVERIFY(form.chkDLS->width() >= form.chkDLS->sizeHint().width());
-    const int width = form.chkDLS->width();
+    QVERIFY(oc.chkDLS->width() >= oc.chkDLS->sizeHint().width());
+    const int width = oc.chkDLS->width();
     form.hide();
     form.show();
-    QCOMPARE(form.chkDLS->width(), width);
+    QCOMPARE(oc.chkDLS->width(), width);
 }
 
 QTEST_MAIN(TestLightStart)

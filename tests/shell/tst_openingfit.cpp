@@ -1,6 +1,7 @@
 // The windows that open (the welcome dialog, the options window, the skin wizard and a message
 // box) on one screen of the size HORLANE_TEST_SCREEN gives in device pixels, at the scale
 // QT_SCALE_FACTOR gives; CMakeLists.txt runs it for several small and scaled screens.
+#include "OptionControls.h"
 #include "platform/QtMessageBoxes.h"
 #include "shell/FrmDialog.h"
 #include "shell/FrmMain.h"
@@ -101,11 +102,12 @@ private slots:
         c.writeSaved({});
         c.start();
         shell::FrmOption *option = c.option();
+        const OptionControls oc(option);
         c.main()->mnuOptionItem->trigger();
         QVERIFY(option->isVisible());
-        checkWhole(option, QPoint(277, 232), {option->cmdCancel, option->cmdSkinWizard});
+        checkWhole(option, QPoint(277, 232), {oc.cmdCancel, oc.cmdSkinWizard});
 
-        QTest::mouseClick(option->cmdSkinWizard, Qt::LeftButton);
+        QTest::mouseClick(oc.cmdSkinWizard, Qt::LeftButton);
         shell::FrmSkin1 *wizard = c.app->skins()->wizard();
         QVERIFY(wizard && wizard->isVisible());
         checkWhole(wizard, QPoint(168, 241), {wizard->cmdNext, wizard->cmdCancel, wizard->cmdBack});

@@ -1,3 +1,4 @@
+#include "OptionControls.h"
 #include "core/ClockApp.h"
 #include "shell/FrmMain.h"
 #include "shell/FrmOption.h"
@@ -138,12 +139,13 @@ void TestScreenKeeper::clock_onWayland_placeLeftAsSaved() {
 void TestScreenKeeper::optionsAndWizard_keptReachableWhenShown() {
     Clock c(1500, 1500);
     shell::FrmOption *option = c.app->frmOption();
+    const OptionControls oc(option);
     option->move(5000, 5000);
     c.app->frmMain()->mnuOptionItem->trigger();
     QVERIFY(option->isVisible());
     QVERIFY(screenArea().contains(option->frameGeometry()));
 
-    QTest::mouseClick(option->cmdSkinWizard, Qt::LeftButton);
+    QTest::mouseClick(oc.cmdSkinWizard, Qt::LeftButton);
     shell::FrmSkin1 *wizard = c.app->skins()->wizard();
     QVERIFY(wizard && wizard->isVisible());
     wizard->hide();

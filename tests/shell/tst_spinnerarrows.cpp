@@ -1,3 +1,4 @@
+#include "OptionControls.h"
 #include "shell/FrmOption.h"
 
 #include <QApplication>
@@ -88,7 +89,8 @@ void TestSpinnerArrows::bothArrows_inEveryStyle() {
     QFETCH(int, value);
     QApplication::setStyle(QStyleFactory::create(style));
     shell::FrmOption o;
-    o.SSTab1->setCurrentIndex(1);
+    const OptionControls oc(&o);
+    oc.SSTab1->setCurrentIndex(1);
     o.show();
     auto *s = o.findChild<shell::Spinner *>(spinner);
     QVERIFY(s);

@@ -1,3 +1,4 @@
+#include "OptionControls.h"
 #include "core/ClockApp.h"
 #include "shell/FrmDialog.h"
 #include "shell/FrmMain.h"
@@ -50,7 +51,7 @@ struct Fixture : StartedClock {
         start();
     }
     void pickZone(int i) {
-        QComboBox *cbo = option()->cboInternational;
+        QComboBox *cbo = ui().cboInternational;
         cbo->setCurrentIndex(i);
         emit cbo->activated(i);
     }
@@ -324,18 +325,19 @@ void TestTextFits::captionsShowWhole() {
         m->show();
         problems << problemsIn(m);
         // Every zone's name on the world line, with the seconds on both lines.
-        const int zones = f.option()->cboInternational->count();
+        const int zones = f.ui().cboInternational->count();
         QCOMPARE(zones, 62);
         for (int i = 1; i < zones; ++i) {
             f.pickZone(i);
             QVERIFY(m->lblWhereElse->isVisibleTo(m));
             for (const QString &p : problemsIn(m))
-                problems << f.option()->cboInternational->itemText(i) + QStringLiteral(": ") + p;
+                problems << f.ui().cboInternational->itemText(i) + QStringLiteral(": ") + p;
         }
     } else if (window == "frmOption") {
         shell::FrmOption *o = f.option();
+        const OptionControls oc(o);
         f.main()->mnuOptionItem->trigger();
-        o->SSTab1->setCurrentIndex(page);
+        oc.SSTab1->setCurrentIndex(page);
         QVERIFY(o->isVisible());
         problems << problemsIn(o);
     } else if (window == "frmDialog") {

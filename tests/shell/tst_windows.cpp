@@ -1,3 +1,4 @@
+#include "OptionControls.h"
 #include "core/ClockApp.h"
 #include "shell/FrmDialog.h"
 #include "shell/FrmMain.h"
@@ -142,17 +143,18 @@ void TestWindows::optionLayout() {
     // The window as created, before start-up writes settings into it.
     shell::FrmOption form;
     shell::FrmOption *o = &form;
+    const OptionControls oc(o);
     o->show();
     QCOMPARE(o->size(), QSize(330, 314));
     if (tab >= 0)
-        o->SSTab1->setCurrentIndex(tab);
+        oc.SSTab1->setCurrentIndex(tab);
     auto *w = o->findChild<QWidget *>(name);
     QVERIFY(w);
     QVERIFY(w->isVisibleTo(o) || w->isHidden());
     auto *designParent = parent == "frmOption" ? o : o->findChild<QWidget *>(parent);
     QVERIFY(designParent && designParent->isAncestorOf(w));
     if (tab >= 0)
-        QVERIFY(o->SSTab1->widget(tab)->isAncestorOf(w));
+        QVERIFY(oc.SSTab1->widget(tab)->isAncestorOf(w));
     const QRect measured(w->mapTo(designParent, QPoint(0, 0)), w->size());
     QRect expected = pixels(twips);
     // The substitute font sets this caption a pixel wider than the design gave it; it grows
@@ -193,24 +195,26 @@ void TestWindows::framesStayPut_whateverTheTabRow_data() {
 void TestWindows::framesStayPut_whateverTheTabRow() {
     QFETCH(int, padding);
     shell::FrmOption o;
+    const OptionControls oc(&o);
     if (padding >= 0)
-        o.SSTab1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: %1px 6px; }").arg(padding));
+        oc.SSTab1->setStyleSheet(
+            QStringLiteral("QTabBar::tab { padding: %1px 6px; }").arg(padding));
     o.show();
     const QList<std::pair<QWidget *, QRect>> frames = {
-        {o.Frame1, {120, 480, 4695, 1215}},
-        {o.fraUI, {120, 1920, 4695, 2175}},
-        {o.Frame2, {120, 480, 4695, 3615}},
-        {o.fraSound, {120, 480, 4695, 1215}},
-        {o.fraInternational, {120, 360, 4695, 3735}}};
+        {o.findChild<QWidget *>("Frame1"), {120, 480, 4695, 1215}},
+        {o.findChild<QWidget *>("fraUI"), {120, 1920, 4695, 2175}},
+        {o.findChild<QWidget *>("Frame2"), {120, 480, 4695, 3615}},
+        {o.findChild<QWidget *>("fraSound"), {120, 480, 4695, 1215}},
+        {o.findChild<QWidget *>("fraInternational"), {120, 360, 4695, 3735}}};
     for (int tab = 0; tab < 4; ++tab) {
-        o.SSTab1->setCurrentIndex(tab);
-        QWidget *page = o.SSTab1->currentWidget();
+        oc.SSTab1->setCurrentIndex(tab);
+        QWidget *page = oc.SSTab1->currentWidget();
         // The tab row leaves the design's 360 twips free.
-        QVERIFY(page->mapTo(o.SSTab1, QPoint(0, 0)).y() <= 24);
+        QVERIFY(page->mapTo(oc.SSTab1, QPoint(0, 0)).y() <= 24);
         for (const auto &[frame, twips] : frames) {
             if (!page->isAncestorOf(frame))
                 continue;
-            QCOMPARE(QRect(frame->mapTo(o.SSTab1, QPoint(0, 0)), frame->size()), pixels(twips));
+            QCOMPARE(QRect(frame->mapTo(oc.SSTab1, QPoint(0, 0)), frame->size()), pixels(twips));
         }
     }
 }
@@ -232,14 +236,15 @@ void TestWindows::reopens_onTheLastTabWithEveryField() {
     QFETCH(QString, field);
     Fixture f;
     shell::FrmOption *o = f.option();
+    const OptionControls oc(o);
     f.main()->mnuOptionItem->trigger();
     QVERIFY(o->isVisible());
-    QCOMPARE(o->SSTab1->currentIndex(), 3);
-    QCOMPARE(o->SSTab1->tabText(3), QStringLiteral("地域時計"));
+    QCOMPARE(oc.SSTab1->currentIndex(), 3);
+    QCOMPARE(oc.SSTab1->tabText(3), QStringLiteral("地域時計"));
 
-    QTest::mouseClick(o->SSTab1->tabBar(), Qt::LeftButton, {},
-                      o->SSTab1->tabBar()->tabRect(tab).center());
-    QCOMPARE(o->SSTab1->currentIndex(), tab);
+    QTest::mouseClick(oc.SSTab1->tabBar(), Qt::LeftButton, {},
+                      oc.SSTab1->tabBar()->tabRect(tab).center());
+    QCOMPARE(oc.SSTab1->currentIndex(), tab);
     QString typed;
     if (!field.isEmpty()) {
         auto *edit = o->findChild<QLineEdit *>(field);
@@ -249,31 +254,32 @@ void TestWindows::reopens_onTheLastTabWithEveryField() {
                                                   : QStringLiteral("half typed"));
         typed = edit->text();
     }
-    QTest::mouseClick(o->chkSecShow, Qt::LeftButton);
-    o->cboUI->addItem(QStringLiteral("夕焼け"));
-    o->cboUI->setCurrentIndex(0);
-    o->cboInternational->setCurrentIndex(5);
+    QTest::mouseClick(oc.chkSecShow, Qt::LeftButton);
+    oc.cboUI->addItem(QStringLiteral("夕焼け"));
+    oc.cboUI->setCurrentIndex(0);
+    oc.cboInternational->setCurrentIndex(5);
 
-    QTest::mouseClick(o->cmdCancel, Qt::LeftButton);
+    QTest::mouseClick(oc.cmdCancel, Qt::LeftButton);
     QVERIFY(!o->isVisible());
     f.main()->mnuOptionItem->trigger();
     QVERIFY(o->isVisible());
-    QCOMPARE(o->SSTab1->currentIndex(), tab);
+    QCOMPARE(oc.SSTab1->currentIndex(), tab);
     if (!field.isEmpty())
         QCOMPARE(o->findChild<QLineEdit *>(field)->text(), typed);
-    QVERIFY(o->chkSecShow->isChecked());
-    QCOMPARE(o->cboUI->currentIndex(), 0);
-    QCOMPARE(o->cboInternational->currentIndex(), 5);
+    QVERIFY(oc.chkSecShow->isChecked());
+    QCOMPARE(oc.cboUI->currentIndex(), 0);
+    QCOMPARE(oc.cboInternational->currentIndex(), 5);
 }
 
 void TestWindows::dropDowns_openAsAShortListUnderTheBox() {
     Fixture f;
     shell::FrmOption *o = f.option();
+    const OptionControls oc(o);
     f.main()->mnuOptionItem->trigger();
     for (int i = 0; i < 12; ++i)
-        o->cboUI->addItem(QStringLiteral("スキン%1").arg(i));
-    for (QComboBox *box : {o->cboUI, o->cboInternational}) {
-        o->SSTab1->setCurrentIndex(box == o->cboUI ? 0 : 3);
+        oc.cboUI->addItem(QStringLiteral("スキン%1").arg(i));
+    for (QComboBox *box : {oc.cboUI, oc.cboInternational}) {
+        oc.SSTab1->setCurrentIndex(box == oc.cboUI ? 0 : 3);
         QCOMPARE(box->maxVisibleItems(), 8);
         box->showPopup();
         QWidget *list = box->view()->window();

@@ -92,7 +92,7 @@ struct Fixture : StartedClock {
         start();
     }
 
-    QComboBox *cboUI() const { return option()->cboUI; }
+    QComboBox *cboUI() const { return ui().cboUI; }
     shell::FrmSkin1 *wizard() const { return app->skins()->wizard(); }
     QStringList listEntries() const {
         QStringList out;
@@ -109,7 +109,7 @@ struct Fixture : StartedClock {
 
     void click(QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5)); }
     void openWizard() {
-        click(option()->cmdSkinWizard);
+        click(ui().cmdSkinWizard);
         QVERIFY(wizard());
         QVERIFY(wizard()->isVisible());
     }
@@ -308,7 +308,7 @@ void TestSkins::choose_byKeyboard() {
     f.writeIni({{"Sea", sea}, {"Plain", ""}});
     f.start();
     f.option()->show();
-    f.option()->SSTab1->setCurrentIndex(0);
+    f.ui().SSTab1->setCurrentIndex(0);
     QVERIFY(QTest::qWaitForWindowActive(f.option()));
     f.cboUI()->setFocus();
     QTest::keyClick(f.cboUI(), Qt::Key_Down);
@@ -336,7 +336,7 @@ void TestSkins::noSkin_clearsPictureAndKeepsSelection() {
     f.start();
     f.pick(0);
     QCOMPARE(f.app->skins()->currentPath(), sea);
-    f.click(f.option()->cmdDefaultSkin);
+    f.click(f.ui().cmdDefaultSkin);
     QVERIFY(f.main()->picture().isNull());
     QCOMPARE(f.app->skins()->currentPath(), QString());
     QCOMPARE(f.cboUI()->currentIndex(), 0);
@@ -444,7 +444,7 @@ void TestSkins::firstRun_noSkinStillWorks() {
     f.start();
     QVERIFY(f.app->frmDialog());
     QCOMPARE(f.cboUI()->count(), 0);
-    f.click(f.option()->cmdDefaultSkin);
+    f.click(f.ui().cmdDefaultSkin);
     QCOMPARE(f.app->skins()->currentPath(), QString());
     QVERIFY(f.main()->picture().isNull());
     QVERIFY(f.boxes.shown.isEmpty());
@@ -974,7 +974,7 @@ void TestSkins::wizard_secondPress_bringsOpenWizardForward() {
         first->showMinimized();
         QTRY_VERIFY(first->isMinimized());
     }
-    f.click(f.option()->cmdSkinWizard);
+    f.click(f.ui().cmdSkinWizard);
     QCOMPARE(f.wizard(), first.data());
     QVERIFY(!first->isMinimized());
     QVERIFY(first->isVisible());
