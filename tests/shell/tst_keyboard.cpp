@@ -58,6 +58,7 @@ struct Fixture : FakeServices {
         launch();
     }
     shell::FrmOption *option() const { return app->frmOption(); }
+    OptionControls ui() const { return OptionControls(option()); }
     shell::FrmSkin1 *wizard() const { return app->skins()->wizard(); }
 
     // The options window, shown and holding the keyboard, on the tab.

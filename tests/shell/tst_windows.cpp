@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFile>
+#include <QGroupBox>
 #include <QScreen>
 #include <QTabBar>
 #include <QTest>
