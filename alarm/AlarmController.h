@@ -4,7 +4,6 @@
 
 #include "platform/IClock.h"
 #include "platform/IClockChanges.h"
-#include "platform/IFileChooser.h"
 #include "platform/IMessageBoxes.h"
 #include "platform/ISoundPlayer.h"
 #include "shell/OptionPages.h"
@@ -24,7 +23,6 @@ struct AlarmServices {
     platform::IClock *clock = nullptr;
     platform::IMessageBoxes *boxes = nullptr;
     platform::ISoundPlayer *sound = nullptr;
-    platform::IFileChooser *files = nullptr;
     platform::IClockChanges *clockChanges = nullptr; // unset: the clock is looked at every few s
 };
 

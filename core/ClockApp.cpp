@@ -57,7 +57,7 @@ ClockApp::ClockApp(Services services, QObject *parent)
         std::make_unique<alarm::SoundTab>(m_option->soundPage(), m_s.sound, m_s.files, m_s.boxes);
     m_alarms = std::make_unique<alarm::AlarmController>(
         m_option->alarmPage(), m_sound.get(),
-        alarm::AlarmServices{m_s.clock, m_s.boxes, m_s.sound, m_s.files, m_s.clockChanges});
+        alarm::AlarmServices{m_s.clock, m_s.boxes, m_s.sound, m_s.clockChanges});
     m_window = std::make_unique<clock::ClockWindowController>(m_main.get(), m_option->basicPage(),
                                                               m_tray.get(), m_s.windowManager);
 

@@ -33,7 +33,7 @@ struct AlarmTabFixture {
 
     AlarmTabFixture()
         : clock(utcOf(2000, 6, 1, 9, 5, 3)), soundTab(form.soundPage(), &sound, &files, &boxes),
-          alarms(form.alarmPage(), &soundTab, {&clock, &boxes, &sound, &files, &clockChanges}) {
+          alarms(form.alarmPage(), &soundTab, {&clock, &boxes, &sound, &clockChanges}) {
         ui.SSTab1->setCurrentIndex(1);
         form.show();
     }

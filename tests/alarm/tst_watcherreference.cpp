@@ -212,8 +212,7 @@ struct Rig {
     shell::FrmOption form;
     OptionControls ui{&form};
     alarm::SoundTab soundTab{form.soundPage(), &sound, &files, &boxes};
-    alarm::AlarmController alarms{
-        form.alarmPage(), &soundTab, {&clock, &boxes, &sound, &files, &changes}};
+    alarm::AlarmController alarms{form.alarmPage(), &soundTab, {&clock, &boxes, &sound, &changes}};
     const int freshInterval = ui.tmrAlarm->interval();
 
     void reset() {
