@@ -395,7 +395,7 @@ void TestClockSchedule::sameTextsAsAPlainTick_randomScripts() {
         QTimer *timer = app.frmMain()->tmrDateTime;
         option->show();
 
-        auto controls = [option] {
+        auto controls = [&oc] {
             return Controls{oc.chkSecShow->checkState() == Qt::Checked ? QStringLiteral("1")
                                                                        : QStringLiteral("0"),
                             oc.lblAddHour->text(), oc.lblAddMinute->text(),
