@@ -5,8 +5,8 @@
 
 #include "clock/DateTime.h"
 #include "shell/FrmOption.h"
-#include "shell/Layout.h"
 #include "shell/Spinner.h"
+#include "text/FixedText.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -17,7 +17,7 @@ namespace horlane::alarm {
 using platform::BoxButtons;
 using platform::BoxIcon;
 using platform::kAppTitle;
-using shell::text;
+using text::text;
 
 namespace {
 constexpr char16_t kEmptyMessage[] = u"メッセージフィールドの値が空です";

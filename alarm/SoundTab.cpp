@@ -1,12 +1,15 @@
 #include "SoundTab.h"
 
 #include "shell/FrmOption.h"
+#include "text/FixedText.h"
 
 #include <QDir>
 #include <QEvent>
 #include <QKeyEvent>
 
 namespace horlane::alarm {
+
+using text::text;
 
 namespace {
 constexpr char16_t kDevicePresent[] = u"・サウンドカードが装備されています";
@@ -49,13 +52,13 @@ bool SoundTab::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void SoundTab::showCredits() {
-    m_boxes->show(m_form, QString::fromUtf16(kCreditsText), QString::fromUtf16(kCreditsTitle),
-                  platform::BoxIcon::None, platform::BoxButtons::Ok);
+    m_boxes->show(m_form, text(kCreditsText), text(kCreditsTitle), platform::BoxIcon::None,
+                  platform::BoxButtons::Ok);
 }
 
 void SoundTab::checkDevice() {
     const bool present = m_sound->hasOutputDevice();
-    m_form->lblSoundChk->setText(QString::fromUtf16(present ? kDevicePresent : kDeviceMissing));
+    m_form->lblSoundChk->setText(text(present ? kDevicePresent : kDeviceMissing));
     for (QWidget *w :
          {static_cast<QWidget *>(m_form->txtSound), static_cast<QWidget *>(m_form->cmdSoundChange),
           static_cast<QWidget *>(m_form->cmdSoundChangeNormal),
@@ -74,7 +77,7 @@ void SoundTab::browse() {
 }
 
 void SoundTab::restore() {
-    m_form->txtSound->setText(QString::fromUtf16(shell::kDefaultSoundPath));
+    m_form->txtSound->setText(text(shell::kDefaultSoundPath));
 }
 
 } // namespace horlane::alarm
