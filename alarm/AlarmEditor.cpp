@@ -4,8 +4,8 @@
 #include "AlarmWatcher.h"
 
 #include "clock/DateTime.h"
-#include "shell/Layout.h"
 #include "shell/Spinner.h"
+#include "text/FixedText.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -19,7 +19,7 @@ namespace horlane::alarm {
 using platform::BoxButtons;
 using platform::BoxIcon;
 using platform::kAppTitle;
-using shell::text;
+using text::text;
 
 namespace {
 constexpr char16_t kEmptyMessage[] = u"メッセージフィールドの値が空です";

@@ -4,6 +4,7 @@
 #include "SoundTab.h"
 
 #include "platform/WakeScheduler.h"
+#include "text/FixedText.h"
 
 #include <QTimer>
 
@@ -90,7 +91,7 @@ void AlarmWatcher::tick() {
     const QString text = alarmBoxText(m_list->timeText(row), m_list->message(row));
     m_sound->play(m_soundSetting->path());
     m_boxOpen = true;
-    m_boxes->show(nullptr, text, QString::fromUtf16(kAlarmBoxTitle), platform::BoxIcon::None,
+    m_boxes->show(nullptr, text, text::text(kAlarmBoxTitle), platform::BoxIcon::None,
                   platform::BoxButtons::Ok);
     m_boxOpen = false;
     // Delete may have removed rows, or this one, while the box was open.

@@ -1,6 +1,6 @@
 #include "SoundTab.h"
 
-#include "shell/Layout.h"
+#include "text/FixedText.h"
 
 #include <QDir>
 #include <QEvent>
@@ -10,6 +10,8 @@
 #include <QPushButton>
 
 namespace horlane::alarm {
+
+using text::text;
 
 namespace {
 constexpr char16_t kDevicePresent[] = u"・サウンドカードが装備されています";
@@ -52,13 +54,13 @@ bool SoundTab::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void SoundTab::showCredits() {
-    m_boxes->show(m_page.window, shell::text(kCreditsText), shell::text(kCreditsTitle),
-                  platform::BoxIcon::None, platform::BoxButtons::Ok);
+    m_boxes->show(m_page.window, text(kCreditsText), text(kCreditsTitle), platform::BoxIcon::None,
+                  platform::BoxButtons::Ok);
 }
 
 void SoundTab::checkDevice() {
     const bool present = m_sound->hasOutputDevice();
-    m_page.lblSoundChk->setText(shell::text(present ? kDevicePresent : kDeviceMissing));
+    m_page.lblSoundChk->setText(text(present ? kDevicePresent : kDeviceMissing));
     for (QWidget *w :
          {static_cast<QWidget *>(m_page.txtSound), static_cast<QWidget *>(m_page.cmdSoundChange),
           static_cast<QWidget *>(m_page.cmdSoundChangeNormal),

@@ -1,6 +1,6 @@
 #include "HelpCall.h"
 
-#include "shell/Layout.h"
+#include "text/FixedText.h"
 
 #include <QFile>
 #include <QWidget>
@@ -10,7 +10,7 @@ namespace horlane::core {
 using platform::BoxButtons;
 using platform::BoxIcon;
 using platform::kAppTitle;
-using shell::text;
+using text::text;
 
 namespace {
 constexpr char16_t kHelpMissing[] = u"ヘルプファイルが見つかりません。\r\n\r\n%1";

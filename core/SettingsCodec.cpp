@@ -1,5 +1,6 @@
 #include "SettingsCodec.h"
 
+#include "text/FixedText.h"
 #include "text/NumberText.h"
 
 #include <functional>
@@ -38,11 +39,11 @@ QString skinPathKey(int i) {
 }
 
 std::vector<Row> keyTable() {
-    const QString pos = QString::fromUtf16(keys::kPosition);
-    const QString basic = QString::fromUtf16(keys::kBasicOption);
-    const QString alarm = QString::fromUtf16(keys::kAlarmOption);
-    const QString sound = QString::fromUtf16(keys::kSoundOption);
-    const QString world = QString::fromUtf16(keys::kWorldOption);
+    const QString pos = text::text(keys::kPosition);
+    const QString basic = text::text(keys::kBasicOption);
+    const QString alarm = text::text(keys::kAlarmOption);
+    const QString sound = text::text(keys::kSoundOption);
+    const QString world = text::text(keys::kWorldOption);
     using S = ClockSettings;
     std::vector<Row> rows;
     auto number = [&](const QString &sec, const char *key, Kind kind,

@@ -1,5 +1,7 @@
 #include "ClockLineLabel.h"
 
+#include "text/FixedText.h"
+
 #include <QGlyphRun>
 #include <QImage>
 #include <QPaintEvent>
@@ -112,7 +114,7 @@ ClockLineLabel::Basis ClockLineLabel::basis() const {
 void ClockLineLabel::learnDigits() {
     m_digitsFont = font();
     m_digitsSwap = false;
-    QString alphabet = QStringLiteral("0123456789") + QString::fromUtf16(kSeparators);
+    QString alphabet = QStringLiteral("0123456789") + text::text(kSeparators);
     QString probe;
     for (QChar a : alphabet) {
         for (QChar b : alphabet)

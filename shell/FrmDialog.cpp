@@ -3,11 +3,16 @@
 #include "Layout.h"
 #include "TextFit.h"
 
+#include "platform/Twips.h"
+#include "text/FixedText.h"
+
 #include <QCloseEvent>
 #include <QIcon>
 #include <QPixmap>
 
 namespace horlane::shell {
+
+using text::text;
 
 namespace {
 constexpr char16_t kCaption[] = u"Horlane";
@@ -22,7 +27,7 @@ constexpr char16_t kAuthorship[] = u"Horlane — 作者: Horlane 開発チーム
 FrmDialog::FrmDialog(QWidget *parent)
     : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("frmDialog"));
-    setWindowTitle(QString::fromUtf16(kCaption));
+    setWindowTitle(text(kCaption));
     setWindowIcon(programIcon());
     setFixedSize(platform::twipsToPixels(5160), platform::twipsToPixels(3060));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -44,7 +49,7 @@ FrmDialog::FrmDialog(QWidget *parent)
 
     Image1 = make<QLabel>(Frame1, "Image1");
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setToolTip(QString::fromUtf16(kAuthorship));
+    Image1->setToolTip(text(kAuthorship));
     placeTwips(Image1, 360, 360, 480, 480);
     Image1->setPixmap(densityPicture(QStringLiteral(":/horlane/icons/horlane-32.png"),
                                      QStringLiteral(":/horlane/icons/horlane-64.png"),
@@ -58,7 +63,7 @@ FrmDialog::FrmDialog(QWidget *parent)
     Label3 = makeLabel(Frame1, "Label3", kSeeHelp);
     placeTwips(Label3, 360, 1440, 3375, 255);
     chkHelp = make<QCheckBox>(Frame1, "chkHelp");
-    chkHelp->setText(QString::fromUtf16(kReadHelp));
+    chkHelp->setText(text(kReadHelp));
     placeTwips(chkHelp, 600, 1800, 2775, 255);
     cmdOK = make<QPushButton>(Frame1, "cmdOK");
     cmdOK->setText(QStringLiteral("OK"));

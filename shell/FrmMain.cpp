@@ -4,6 +4,8 @@
 #include "TextFit.h"
 
 #include "platform/IMessageBoxes.h"
+#include "platform/Twips.h"
+#include "text/FixedText.h"
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
@@ -16,6 +18,8 @@
 #include <string_view>
 
 namespace horlane::shell {
+
+using text::text;
 
 namespace {
 constexpr char16_t kLocalHeading[] = u"現地時間";
@@ -46,7 +50,7 @@ ClockLineLabel *makeClockLine(QWidget *parent, const char *name, int top) {
     l->setFrameStyle(QFrame::Box | QFrame::Plain);
     l->setLineWidth(1);
     l->setAlignment(Qt::AlignCenter);
-    QFont f(QString::fromUtf16(kUiFontFamily));
+    QFont f(text(kUiFontFamily));
     f.setPointSizeF(9.75);
     f.setBold(true);
     l->setFont(f);
@@ -76,7 +80,7 @@ QAccessibleInterface *clockWindowAccessible(const QString &className, QObject *o
 }
 
 QAction *makeItem(QMenu *menu, const char *name, const char16_t *caption, const QKeySequence &key) {
-    auto *a = new QAction(QString::fromUtf16(caption), menu);
+    auto *a = new QAction(text(caption), menu);
     a->setObjectName(QLatin1String(name));
     a->setShortcut(key);
     a->setShortcutContext(Qt::WindowShortcut);
@@ -91,8 +95,8 @@ FrmMain::FrmMain(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString());
     QAccessible::installFactory(clockWindowAccessible);
-    setAccessibleName(QString::fromUtf16(platform::kAppTitle));
-    QFont f(QString::fromUtf16(kUiFontFamily));
+    setAccessibleName(text(platform::kAppTitle));
+    QFont f(text(kUiFontFamily));
     f.setPointSize(9);
     setFont(f);
 
@@ -101,7 +105,7 @@ FrmMain::FrmMain(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
     m_inner = new QWidget(this);
     m_inner->setAttribute(Qt::WA_TransparentForMouseEvents);
     lblWhere = makeLineLabel(m_inner, "lblWhere", 45, 30, 735, 210, kCaptionRed);
-    lblWhere->setText(QString::fromUtf16(kLocalHeading));
+    lblWhere->setText(text(kLocalHeading));
     fitLabelToText(lblWhere);
     lblDateShow = makeClockLine(m_inner, "lblDateShow", 240);
     lblWhereElse = makeLineLabel(m_inner, "lblWhereElse", 45, 555, 2535, 210, kCaptionRed);
@@ -111,7 +115,7 @@ FrmMain::FrmMain(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
     tmrDateTime->setObjectName(QStringLiteral("tmrDateTime"));
     tmrDateTime->setInterval(150);
 
-    mnuSet = new QMenu(QString::fromUtf16(kMenuCaption), this);
+    mnuSet = new QMenu(text(kMenuCaption), this);
     mnuSet->setObjectName(QStringLiteral("mnuSet"));
     mnuOptionItem =
         makeItem(mnuSet, "mnuOptionItem", kOptionItem, QKeySequence(Qt::CTRL | Qt::Key_O));

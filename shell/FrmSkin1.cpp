@@ -5,6 +5,8 @@
 #include "OneLineField.h"
 #include "TextFit.h"
 
+#include "text/FixedText.h"
+
 #include <QImage>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -12,6 +14,8 @@
 #include <cmath>
 
 namespace horlane::shell {
+
+using text::text;
 
 namespace {
 constexpr char16_t kCaption[] = u"スキン追加ウィザード";

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -16,8 +17,19 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace horlane::platform;
+
+namespace {
+std::atomic<int> umaskCalls{0};
+} // namespace
+
+// Every umask call in this program, the save's included, comes here and is counted.
+extern "C" mode_t umask(mode_t mask) noexcept {
+    umaskCalls.fetch_add(1);
+    return mode_t(::syscall(SYS_umask, mask));
+}
 
 namespace {
 
@@ -89,6 +101,8 @@ private slots:
     void refusedReplaceWritesInPlace();
     void readOnlyFileIsLeftAlone_data();
     void readOnlyFileIsLeftAlone();
+    void newFileTakesTheUmask_data();
+    void newFileTakesTheUmask();
 };
 
 void TstProfileFile::readAndWrite_data() {
@@ -658,6 +672,37 @@ void TstProfileFile::readOnlyFileIsLeftAlone() {
     // The next start reads it as ever.
     QVERIFY(loadProfile(path, &doc));
     QCOMPARE(doc.value("A", "k"), QString("frozen"));
+}
+
+// A new file gets 0666 less the umask the program started under, and no save sets the umask
+// to find it out: the umask is the whole process's, and other threads (the sound thread,
+// Qt's own) may create files in that moment.
+void TstProfileFile::newFileTakesTheUmask_data() {
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("027") << "027" << 0640;
+    QTest::newRow("077") << "077" << 0600;
+    QTest::newRow("002") << "002" << 0664;
+}
+
+void TstProfileFile::newFileTakesTheUmask() {
+    QFETCH(QString, mask);
+    QFETCH(int, mode);
+    RUN_IN_CHILD({"sh", "-c", "umask " + mask + " && exec \"$0\" \"$@\""});
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("Horlane.ini");
+    ProfileDocument doc;
+    doc.setValue("A", "k", "new");
+    umaskCalls = 0;
+    QString error;
+    QVERIFY2(saveProfileAtomically(path, doc, &error), qPrintable(error));
+    struct stat st {};
+    QVERIFY(::stat(path.toLocal8Bit(), &st) == 0);
+    QCOMPARE(int(st.st_mode & 07777), mode);
+    QCOMPARE(contents(path), doc.toBytes());
+    QCOMPARE(umaskCalls.load(), 0);
 }
 
 QTEST_GUILESS_MAIN(TstProfileFile)
