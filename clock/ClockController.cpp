@@ -4,8 +4,8 @@
 
 #include "platform/WakeScheduler.h"
 #include "shell/FrmMain.h"
-#include "shell/Layout.h"
 #include "shell/TextFit.h"
+#include "text/FixedText.h"
 #include "text/NumberText.h"
 
 #include <QCheckBox>
@@ -123,7 +123,7 @@ void ClockController::chooseZone(const QString &entryText) {
         m_world.chkDLS->setEnabled(false);
         break;
     case ZoneChoice::Kind::Unknown:
-        m_boxes->show(m_world.window, shell::text(kUnknownZone), shell::text(kUnknownZoneTitle),
+        m_boxes->show(m_world.window, text::text(kUnknownZone), text::text(kUnknownZoneTitle),
                       platform::BoxIcon::None, platform::BoxButtons::Ok);
         emit unknownZone();
         break;

@@ -8,6 +8,7 @@
 #include "shell/Layout.h"
 #include "shell/ScreenKeeper.h"
 #include "shell/TrayAdapter.h"
+#include "text/FixedText.h"
 
 #include <QCheckBox>
 #include <QCursor>
@@ -100,7 +101,7 @@ void ClockWindowController::addIcons() {
     const QIcon icon = shell::programIcon();
     m_main->setWindowIcon(icon);
     m_option->setWindowIcon(icon);
-    m_tray->add(icon, shell::text(platform::kAppTitle));
+    m_tray->add(icon, text::text(platform::kAppTitle));
     updateTrayItems();
 }
 

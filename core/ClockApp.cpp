@@ -15,6 +15,7 @@
 #include "shell/Layout.h"
 #include "shell/TrayAdapter.h"
 #include "skin/SkinController.h"
+#include "text/FixedText.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -26,7 +27,7 @@ namespace horlane::core {
 using platform::BoxButtons;
 using platform::BoxIcon;
 using platform::kAppTitle;
-using shell::text;
+using text::text;
 
 namespace {
 constexpr char16_t kSecondCopy[] = u"【二重起動の防止】\r\n\r\nHorlane は既に起動されています。";

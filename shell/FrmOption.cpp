@@ -6,6 +6,8 @@
 #include "Spinner.h"
 #include "TabPage.h"
 #include "TextFit.h"
+#include "platform/Twips.h"
+#include "text/FixedText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +22,8 @@
 #include <QTreeWidget>
 
 namespace horlane::shell {
+
+using text::text;
 
 namespace {
 constexpr char16_t kCaption[] = u"各種設定";

@@ -4,6 +4,7 @@
 #include "Layout.h"
 #include "OneLineField.h"
 #include "TextFit.h"
+#include "platform/Twips.h"
 
 #include "text/FixedText.h"
 

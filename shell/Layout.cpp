@@ -1,4 +1,6 @@
 #include "Layout.h"
+#include "platform/Twips.h"
+#include "text/FixedText.h"
 
 #include <QApplication>
 #include <QFont>
@@ -11,6 +13,8 @@
 #include <cmath>
 
 namespace horlane::shell {
+
+using text::text;
 
 void placeTwips(QWidget *w, int left, int top, int width, int height) {
     using platform::twipsToPixels;

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "platform/Twips.h"
-#include "text/FixedText.h"
-
 #include <QColor>
 #include <QIcon>
 #include <QLabel>
@@ -13,9 +10,6 @@
 #include <QWidget>
 
 namespace horlane::shell {
-
-// Some callers still reach text() through here.
-using text::text;
 
 // Places a child control where the form's design puts it, given in twips.
 void placeTwips(QWidget *w, int left, int top, int width, int height);

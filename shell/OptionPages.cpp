@@ -1,12 +1,15 @@
 #include "OptionPages.h"
 
 #include "Layout.h"
+#include "text/FixedText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 
 namespace horlane::shell {
+
+using text::text;
 
 namespace {
 constexpr char16_t kDefaultSoundPath[] = u"C:\\WINDOWS\\MEDIA\\Notify.wav";

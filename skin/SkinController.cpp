@@ -8,6 +8,7 @@
 #include "shell/FrmMain.h"
 #include "shell/FrmSkin1.h"
 #include "shell/Layout.h"
+#include "text/FixedText.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -22,7 +23,7 @@ namespace horlane::skin {
 using platform::BoxButtons;
 using platform::BoxIcon;
 using platform::kAppTitle;
-using shell::text;
+using text::text;
 
 namespace {
 constexpr char16_t kNoName[] = u"スキン名が指定されていません";
