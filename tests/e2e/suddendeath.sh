@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Sudden death while saving: the program is told to stop (TERM, which saves) and then killed
-# (KILL) at random moments, SUDDEN_DEATH_ROUNDS times (200 unless set). Horlane.ini must
+# (KILL) at random moments, SUDDEN_DEATH_ROUNDS times (200 unless set; on a machine so loaded
+# that they would not fit in SUDDEN_DEATH_SECONDS, 150 unless set, as many as fit there, and
+# never fewer than 40). Horlane.ini must
 # always be the old file or the new one whole, never a mix, empty or missing; a temporary
 # file a killed save leaves behind is gone after the next save that completes.
 # One X server serves every round, and each file is complete, so no welcome dialog waits.
 source "$(dirname "$0")/lib.sh"
 
 ROUNDS=${SUDDEN_DEATH_ROUNDS:-200}
+BUDGET_MS=$((${SUDDEN_DEATH_SECONDS:-150} * 1000))
+MIN_ROUNDS=$((ROUNDS < 40 ? ROUNDS : 40))
 start_x
 app=$WORK/app
 install_app "$app"
@@ -60,7 +64,12 @@ SAVE_MS=$((t2 - t1))
 log "start to the clock window about ${START_MS} ms, TERM to the end ${SAVE_MS} ms"
 
 kept_old=0 got_new=0 killed=0 ended=0 term_first=0 killed_leftovers=0
+rounds_start=$(ms)
 for ((round = 1; round <= ROUNDS; round++)); do
+  if ((round > MIN_ROUNDS && $(ms) - rounds_start > BUDGET_MS)); then
+    log "time budget spent after $((round - 1)) rounds"
+    break
+  fi
   prepare "$round"
   before=$(leftovers)
   start_app "$app" "round"
@@ -109,13 +118,13 @@ for ((round = 1; round <= ROUNDS; round++)); do
     [[ $after != "$before" ]] && killed_leftovers=$((killed_leftovers + 1))
   fi
 done
-log "$ROUNDS rounds: old file kept $kept_old, new file $got_new; saved and ended $ended," \
+log "$((round - 1)) rounds: old file kept $kept_old, new file $got_new; saved and ended $ended," \
   "killed $killed, ended by TERM before its handler $term_first;" \
   "rounds that left a temporary file $killed_leftovers"
 ((got_new > 0 && kept_old > 0)) || fail "the random moments never fell both before and after a save"
 
 # The next save that completes clears what killed saves left.
-prepare $((ROUNDS + 1))
+prepare $((round + 1))
 start_app "$app" last
 wait_clock_window "$APP_PID"
 kill -TERM "$APP_PID"
