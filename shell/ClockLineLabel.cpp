@@ -262,7 +262,8 @@ void ClockLineLabel::paintEvent(QPaintEvent *e) {
     QPainter p(this);
     // On a screen of fractional scale the area repainted grows to whole device pixels, less
     // than one logical pixel past the area asked for.
-    const QRect area = e->rect().adjusted(-1, -1, 1, 1);
+    const qreal scale = devicePixelRatioF();
+    const QRect area = scale == std::floor(scale) ? e->rect() : e->rect().adjusted(-1, -1, 1, 1);
     // The frame, clipped to what is repainted, only where that reaches it: walking its lines
     // costs more than the digits of a new second.
     if (!contentsRect().contains(area))
