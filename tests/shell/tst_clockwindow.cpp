@@ -81,6 +81,7 @@ private slots:
     void minimizedWindow_isBroughtBack_data();
     void minimizedWindow_isBroughtBack();
     void windowManagerCloseIsRefused();
+    void clockLines_partialRepaintsLeaveAWholePaint_data();
     void clockLines_partialRepaintsLeaveAWholePaint();
     void optionsWindow_opensOnWorldTabAndKeepsState();
     void exitRemovesTheIcon();
@@ -556,14 +557,30 @@ void TestClockWindow::minimizedWindow_isBroughtBack() {
     QVERIFY(w->isVisible());
 }
 
+void TestClockWindow::clockLines_partialRepaintsLeaveAWholePaint_data() {
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("plain") << false;
+    QTest::newRow("under a picture") << true;
+}
+
 // The clock ticking on the screen, second by second and across a seconds switch, both lines
 // shown: after each tick's partial repaints the window holds what a whole repaint draws. Run
 // at every scale a desktop offers (tests/shell/CMakeLists.txt): at 1.5 the repainted cells
-// grow to whole device pixels, over the boxes' borders.
+// grow to whole device pixels, over the boxes' borders. Under a background picture the
+// picture shows again where the old digits were.
 void TestClockWindow::clockLines_partialRepaintsLeaveAWholePaint() {
+    QFETCH(bool, picture);
     Fixture f(1165);
     shell::FrmMain *w = f.main();
     QVERIFY(QTest::qWaitForWindowExposed(w));
+    if (picture) {
+        QImage image(w->size(), QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x + y) * 5 % 256));
+        }
+        w->setPicture(QPixmap::fromImage(image));
+    }
     f.pick(kNewfoundland);
     f.option()->show();
     auto settle = [] {
