@@ -81,6 +81,7 @@ private slots:
     void minimizedWindow_isBroughtBack_data();
     void minimizedWindow_isBroughtBack();
     void windowManagerCloseIsRefused();
+    void raisedFrame_drawnOnEverySide();
     void clockLines_partialRepaintsLeaveAWholePaint_data();
     void clockLines_partialRepaintsLeaveAWholePaint();
     void optionsWindow_opensOnWorldTabAndKeepsState();
@@ -555,6 +556,44 @@ void TestClockWindow::minimizedWindow_isBroughtBack() {
         f.app->window()->handleIconCode(how.toInt());
     QVERIFY(!w->isMinimized());
     QVERIFY(w->isVisible());
+}
+
+// The window's raised dialog frame: a light and a shadow line outside, a midlight and a dark
+// one inside them, then a line of the button face.
+void TestClockWindow::raisedFrame_drawnOnEverySide() {
+    Fixture f(1165);
+    shell::FrmMain *w = f.main();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    if (w->devicePixelRatio() != 1)
+        QSKIP("at other scales the bevel's lines are one device pixel wide");
+    const QImage shown = w->grab().toImage();
+    QCOMPARE(shown.size(), w->size() * w->devicePixelRatio());
+    const QPalette &pal = w->palette();
+    const int right = w->width() - 1;
+    const int bottom = w->height() - 1;
+    const int midX = w->width() / 2;
+    const int midY = w->height() / 2;
+    const struct {
+        QPoint at;
+        QPalette::ColorRole role;
+    } expected[] = {
+        {{0, midY}, QPalette::Light},          {{midX, 0}, QPalette::Light},
+        {{right, midY}, QPalette::Shadow},     {{midX, bottom}, QPalette::Shadow},
+        {{1, midY}, QPalette::Midlight},       {{midX, 1}, QPalette::Midlight},
+        {{right - 1, midY}, QPalette::Dark},   {{midX, bottom - 1}, QPalette::Dark},
+        {{2, midY}, QPalette::Button},         {{midX, 2}, QPalette::Button},
+        {{right - 2, midY}, QPalette::Button}, {{midX, bottom - 2}, QPalette::Button},
+    };
+    for (const auto &e : expected) {
+        // The device pixel under the middle of the logical one.
+        const qreal r = w->devicePixelRatio();
+        const QPoint device(int((e.at.x() + 0.5) * r), int((e.at.y() + 0.5) * r));
+        QVERIFY2(shown.pixel(device) == pal.color(e.role).rgb(),
+                 qPrintable(QStringLiteral("pixel %1,%2 is %3, the frame's %4")
+                                .arg(e.at.x())
+                                .arg(e.at.y())
+                                .arg(shown.pixelColor(device).name(), pal.color(e.role).name())));
+    }
 }
 
 void TestClockWindow::clockLines_partialRepaintsLeaveAWholePaint_data() {
