@@ -414,6 +414,8 @@ void TestClockSchedule::sameTextsAsAPlainTick_randomScripts() {
         int readsSeen = machine.reads;
         auto noteTicks = [&] {
             QVERIFY2(timer->isActive(), qPrintable(where));
+            // A timer due at once would spin: the next change is always at least a ms ahead.
+            QVERIFY2(timer->interval() > 0, qPrintable(where));
             if (machine.reads != readsSeen) {
                 restartedAt = machine.machineMs;
                 readsSeen = machine.reads;
