@@ -31,8 +31,13 @@ ClockController::ClockController(shell::FrmMain *main, const shell::BasicPage &b
 
     connect(m_main->tmrDateTime, &QTimer::timeout, this, &ClockController::tick);
     m_main->tmrDateTime->start();
-    // The clock wakes when its text changes, and at once when the wall clock is set.
-    m_wake = new platform::WakeScheduler(m_main->tmrDateTime, clockChanges, this);
+    // The clock wakes when its text changes, and at once when the wall clock is set. It is
+    // due at the change itself: a precise timer counts from its start, after the clock was
+    // read to the whole ms below, so it comes at the change or a little after. Should it come
+    // early all the same (the wall clock slewed), the tick finds the same texts and sleeps
+    // the remainder.
+    m_wake = new platform::WakeScheduler(m_main->tmrDateTime, clockChanges, this,
+                                         std::chrono::milliseconds{0});
     connect(m_wake, &platform::WakeScheduler::clockMoved, this, &ClockController::tick);
     // A new zone shows at once, not at the next change of the shown minute.
     if (clockChanges)

@@ -3,7 +3,6 @@
 #include "LocalZoneWatch.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -91,9 +90,9 @@ bool TimerFdClockChanges::clockFakedByPreload() {
         dlclose(libc);
     // A sanitizer's interceptor only watches the call and passes it on to the C library.
     bool faked = false;
-    const QString preload = qEnvironmentVariable("LD_PRELOAD");
-    for (const QString &name :
-         preload.split(QRegularExpression(QStringLiteral("[: ]")), Qt::SkipEmptyParts)) {
+    // Split by hand: a regular expression would bring in its engine's pages for this alone.
+    const QString preload = qEnvironmentVariable("LD_PRELOAD").replace(u':', u' ');
+    for (const QString &name : preload.split(u' ', Qt::SkipEmptyParts)) {
         void *lib = dlopen(QFile::encodeName(name).constData(), RTLD_LAZY | RTLD_NOLOAD);
         if (!lib)
             continue;

@@ -6,8 +6,9 @@
 
 namespace horlane::platform {
 
-WakeScheduler::WakeScheduler(QTimer *timer, IClockChanges *changes, QObject *parent)
-    : QObject(parent), m_timer(timer), m_changes(changes) {
+WakeScheduler::WakeScheduler(QTimer *timer, IClockChanges *changes, QObject *parent,
+                             std::chrono::milliseconds late)
+    : QObject(parent), m_timer(timer), m_changes(changes), m_late(late) {
     // A coarse timer may come up to 5 % early, before the change it waits for.
     m_timer->setTimerType(Qt::PreciseTimer);
     if (m_changes) {
@@ -19,7 +20,7 @@ WakeScheduler::WakeScheduler(QTimer *timer, IClockChanges *changes, QObject *par
 }
 
 std::chrono::milliseconds WakeScheduler::sleepFor(std::chrono::milliseconds untilChange) const {
-    auto sleep = std::max(untilChange, std::chrono::milliseconds{0}) + kLate;
+    auto sleep = std::max(untilChange, std::chrono::milliseconds{0}) + m_late;
     if (!m_changes || !m_changes->seesEveryChange())
         sleep = std::min(sleep, kLongestBlindSleep);
     return sleep;

@@ -19,13 +19,16 @@ public:
     // Where clock moves go unseen, the timer never sleeps longer than this.
     static constexpr std::chrono::milliseconds kLongestBlindSleep{5000};
     // Waking this much after the change keeps the timer from coming a hair early and
-    // finding nothing new.
+    // finding nothing new, for an owner that would not look again until the next change.
     static constexpr std::chrono::milliseconds kLate{5};
 
-    WakeScheduler(QTimer *timer, IClockChanges *changes, QObject *parent = nullptr);
+    // `late` is how long after the change the timer is due: kLate, or none for an owner that
+    // sleeps just the remainder again when it finds itself woken early.
+    WakeScheduler(QTimer *timer, IClockChanges *changes, QObject *parent = nullptr,
+                  std::chrono::milliseconds late = kLate);
 
-    // Sets a running timer to fire `untilChange` from now (with the small lateness above);
-    // a stopped one stays stopped.
+    // Sets a running timer to fire `untilChange` from now (with the lateness above); a
+    // stopped one stays stopped.
     void wakeIn(std::chrono::milliseconds untilChange);
     // The interval wakeIn() gives the timer.
     std::chrono::milliseconds sleepFor(std::chrono::milliseconds untilChange) const;
@@ -37,6 +40,7 @@ signals:
 private:
     QTimer *m_timer;
     IClockChanges *m_changes;
+    std::chrono::milliseconds m_late;
 };
 
 } // namespace horlane::platform

@@ -27,6 +27,7 @@ TEST_PKGS=(
   xdg-utils
   desktop-file-utils appstream dpkg-dev file lintian man-db
   faketime valgrind
+  libxcb-damage0-dev # the quick benchmark's pixel clock: tests/bench/quick_bench.sh
   locales
   openbox kwin-x11 kwin-style-breeze
   dbus python3-dbus python3-gi

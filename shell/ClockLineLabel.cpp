@@ -262,11 +262,14 @@ void ClockLineLabel::paintEvent(QPaintEvent *e) {
         return;
     }
     QPainter p(this);
-    // On a screen of fractional scale the area repainted grows to whole device pixels, into
-    // the frame's shared pixels: the frame is always drawn, clipped to what is repainted.
-    drawFrame(&p);
-    // Those extra device pixels lie less than one logical pixel past the area.
-    const QRect area = e->rect().adjusted(-1, -1, 1, 1);
+    // On a screen of fractional scale the area repainted grows to whole device pixels, less
+    // than one logical pixel past the area asked for.
+    const qreal scale = devicePixelRatioF();
+    const QRect area = scale == std::floor(scale) ? e->rect() : e->rect().adjusted(-1, -1, 1, 1);
+    // The frame, clipped to what is repainted, only where that reaches it: walking its lines
+    // costs more than the digits of a new second.
+    if (!contentsRect().contains(area))
+        drawFrame(&p);
     QList<quint32> glyphs;
     QList<QPointF> positions;
     for (const Cell &c : m_cells) {

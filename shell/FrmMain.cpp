@@ -10,6 +10,7 @@
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWindow>
 #include <qdrawutil.h>
@@ -224,9 +225,16 @@ void FrmMain::closeEvent(QCloseEvent *e) {
         e->ignore();
 }
 
-void FrmMain::paintEvent(QPaintEvent *) {
-    // Drawn whole every time, clipped to what is repainted: on a screen of fractional scale a
-    // repaint inside the frame still grows to whole device pixels, which may be the frame's.
+void FrmMain::paintEvent(QPaintEvent *e) {
+    // The raised dialog frame is drawn clipped to what is repainted, and only where that
+    // reaches it. On a screen of fractional scale the area grows to whole device pixels, less
+    // than one logical pixel past it.
+    const QRect outer = rect();
+    const bool frame = !outer.adjusted(kFrame, kFrame, -kFrame, -kFrame)
+                            .contains(e->rect().adjusted(-1, -1, 1, 1));
+    // A new second under no picture: nothing of the window's own to draw.
+    if (!frame && m_picture.isNull())
+        return;
     QPainter p(this);
     if (!m_picture.isNull()) {
         p.save();
@@ -234,8 +242,9 @@ void FrmMain::paintEvent(QPaintEvent *) {
         p.drawPixmap(m_inner->pos(), m_picture);
         p.restore();
     }
-    // The raised dialog frame: a two-pixel bevel and one pixel of the window's face.
-    const QRect outer = rect();
+    if (!frame)
+        return;
+    // A two-pixel bevel and one pixel of the window's face.
     p.setPen(palette().color(QPalette::Button));
     p.drawRect(outer.adjusted(2, 2, -3, -3));
     qDrawWinPanel(&p, outer, palette(), false);

@@ -39,25 +39,30 @@ private slots:
 
 void TestWakeScheduler::sleepsUntilTheChange_data() {
     QTest::addColumn<bool>("seesAll");
+    QTest::addColumn<int>("late");
     QTest::addColumn<int>("untilChange");
     QTest::addColumn<int>("sleep");
 
-    QTest::newRow("next second") << true << 750 << 755;
-    QTest::newRow("next minute") << true << 56750 << 56755;
-    QTest::newRow("already due") << true << -20 << 5;
-    QTest::newRow("blind, next second") << false << 750 << 755;
-    QTest::newRow("blind, next minute") << false << 56750 << 5000;
+    QTest::newRow("next second") << true << 5 << 750 << 755;
+    QTest::newRow("next minute") << true << 5 << 56750 << 56755;
+    QTest::newRow("already due") << true << 5 << -20 << 5;
+    QTest::newRow("blind, next second") << false << 5 << 750 << 755;
+    QTest::newRow("blind, next minute") << false << 5 << 56750 << 5000;
+    QTest::newRow("on the change, next second") << true << 0 << 750 << 750;
+    QTest::newRow("on the change, the last ms") << true << 0 << 1 << 1;
+    QTest::newRow("on the change, blind") << false << 0 << 56750 << 5000;
 }
 
 void TestWakeScheduler::sleepsUntilTheChange() {
     QFETCH(bool, seesAll);
+    QFETCH(int, late);
     QFETCH(int, untilChange);
     QFETCH(int, sleep);
 
     QTimer timer;
     FakeClockChanges changes;
     changes.seesAll = seesAll;
-    WakeScheduler wake(&timer, &changes);
+    WakeScheduler wake(&timer, &changes, nullptr, milliseconds{late});
     QCOMPARE(timer.timerType(), Qt::PreciseTimer);
     timer.start(150);
     wake.wakeIn(milliseconds{untilChange});

@@ -220,10 +220,10 @@ void TestClockSchedule::wakesWhenTheTextChanges_data() {
     QTest::addColumn<QString>("localAfter");
     QTest::addColumn<QString>("worldAfter");
 
-    QTest::newRow("seconds shown") << QByteArray("1") << 755 << "2000/06/01 09:05:03"
+    QTest::newRow("seconds shown") << QByteArray("1") << 750 << "2000/06/01 09:05:03"
                                    << "2000/06/01 09:05:04"
                                    << "2000/05/31 20:35:04";
-    QTest::newRow("seconds hidden") << QByteArray("0") << 56755 << "2000/06/01 09:05"
+    QTest::newRow("seconds hidden") << QByteArray("0") << 56750 << "2000/06/01 09:05"
                                     << "2000/06/01 09:06"
                                     << "2000/05/31 20:36";
 }
@@ -240,9 +240,9 @@ void TestClockSchedule::wakesWhenTheTextChanges() {
     QCOMPARE(f.timer()->interval(), firstSleep);
     QCOMPARE(f.local(), localBefore);
 
-    // The timer comes due just after the change: a new text, and the next change ahead.
+    // The timer comes due at the change: a new text, and the next change ahead.
     f.clock.advance(milliseconds{firstSleep + 250} / seconds{1} * seconds{1});
-    f.clock.setIntoSecond(milliseconds{5});
+    f.clock.setIntoSecond(milliseconds{0});
     f.timeout();
     QCOMPARE(f.local(), localAfter);
     QCOMPARE(f.world(), worldAfter);
@@ -252,7 +252,14 @@ void TestClockSchedule::wakesWhenTheTextChanges() {
     f.clock.setIntoSecond(milliseconds{400});
     f.timeout();
     QCOMPARE(f.local(), localAfter);
-    QCOMPARE(f.timer()->interval(), flag == "1" ? 605 : 59605);
+    QCOMPARE(f.timer()->interval(), flag == "1" ? 600 : 59600);
+    // Woken a hair before the change (a timer on a slewed clock): it sleeps the remainder.
+    f.clock.setIntoSecond(milliseconds{999});
+    if (flag != "1")
+        f.clock.advance(seconds{59});
+    f.timeout();
+    QCOMPARE(f.local(), localAfter);
+    QCOMPARE(f.timer()->interval(), 1);
 }
 
 void TestClockSchedule::secondsSwitch_showsAtOnceAndRetimes() {
@@ -262,11 +269,11 @@ void TestClockSchedule::secondsSwitch_showsAtOnceAndRetimes() {
                       QPoint(5, 5));
     QCOMPARE(f.local(), QStringLiteral("2000/06/01 09:05:03"));
     QCOMPARE(f.world(), QStringLiteral("2000/05/31 20:35:03"));
-    QCOMPARE(f.timer()->interval(), 755);
+    QCOMPARE(f.timer()->interval(), 750);
     QTest::mouseClick(OptionControls(f.app->frmOption()).chkSecShow, Qt::LeftButton, {},
                       QPoint(5, 5));
     QCOMPARE(f.local(), QStringLiteral("2000/06/01 09:05"));
-    QCOMPARE(f.timer()->interval(), 56755);
+    QCOMPARE(f.timer()->interval(), 56750);
 }
 
 void TestClockSchedule::daylightSwitch_showsAtOnce() {
@@ -285,7 +292,7 @@ void TestClockSchedule::clockSet_showsAtOnce() {
     f.clockChanges.clockWasSet();
     QCOMPARE(f.local(), QStringLiteral("2000/06/01 08:05"));
     QCOMPARE(f.world(), QStringLiteral("2000/05/31 19:35"));
-    QCOMPARE(f.timer()->interval(), 56755);
+    QCOMPARE(f.timer()->interval(), 56750);
 
     // Only a running timer is woken: the tick stays stopped once the program is ending.
     f.app->frmMain()->tmrDateTime->stop();
@@ -320,7 +327,7 @@ void TestClockSchedule::realClockSet_showsWithinASecond() {
     platform::TimerFdClockChanges changes;
     QVERIFY(changes.seesEveryChange());
     Fixture f("0", &changes);
-    QCOMPARE(f.timer()->interval(), 56755);
+    QCOMPARE(f.timer()->interval(), 56750);
     f.clock.advance(hours{3});
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
@@ -405,13 +412,20 @@ void TestClockSchedule::sameTextsAsAPlainTick_randomScripts() {
         reference.record(0, machine.wallOffsetMs, machine.localOffset, controls());
 
         // The clock window's timer: due its interval after the last tick restarted it.
+        // Now and then it comes a few ms early, as one on a slewed wall clock may.
         qint64 restartedAt = 0;
+        qint64 early = 0;
         int readsSeen = machine.reads;
         auto noteTicks = [&] {
             QVERIFY2(timer->isActive(), qPrintable(where));
+            // A timer due at once would spin: the next change is always at least a ms ahead.
+            QVERIFY2(timer->interval() > 0, qPrintable(where));
             if (machine.reads != readsSeen) {
                 restartedAt = machine.machineMs;
                 readsSeen = machine.reads;
+                early = timer->interval() > 1 && rng.bounded(8) == 0
+                            ? 1 + rng.bounded(std::min(timer->interval() - 1, 3))
+                            : 0;
             }
         };
         auto check = [&](qint64 t, const char *when) {
@@ -419,6 +433,15 @@ void TestClockSchedule::sameTextsAsAPlainTick_randomScripts() {
                                                     app.frmMain()->lblDateWorld->text()};
             const auto may = reference.mayShowAt(t);
             ++instants;
+            // Due at each change itself, the clock is never behind the texts of the moment.
+            const std::pair<QString, QString> now = reference.textsAt(t);
+            if (shown != now) {
+                QFAIL(qPrintable(QStringLiteral("%1, %2 ms, %3: shows %4 | %5, not yet %6 | %7")
+                                     .arg(where)
+                                     .arg(t)
+                                     .arg(QLatin1String(when), shown.first, shown.second, now.first,
+                                          now.second)));
+            }
             if (!may.count(shown)) {
                 QStringList could;
                 for (const auto &[l, w] : may)
@@ -438,20 +461,18 @@ void TestClockSchedule::sameTextsAsAPlainTick_randomScripts() {
         qint64 nextGrid = phase;
         int wakeUps = 0;
         int events = 0;
+        int earlyWakes = 0;
         check(0, "at start");
         while (machine.machineMs < length) {
-            const qint64 due = restartedAt + timer->interval();
+            const qint64 due = restartedAt + timer->interval() - early;
             const qint64 next = std::min({due, nextEvent, nextGrid});
             if (next > machine.machineMs)
                 check(next - 1, "before the next moment");
             machine.machineMs = next;
-            if (next == nextGrid) {
-                check(next, "on the plain tick's beat");
-                nextGrid += PlainTickReference::kInterval;
-            }
             if (next == due) {
                 app.clock()->tick(); // the timer runs out
                 ++wakeUps;
+                earlyWakes += early > 0;
                 noteTicks();
                 check(next, "after the timer ran out");
             }
@@ -501,12 +522,18 @@ void TestClockSchedule::sameTextsAsAPlainTick_randomScripts() {
                 check(next, what);
                 nextEvent = next + 1 + rng.bounded(30'000);
             }
+            // Once all that falls due at this moment has run.
+            if (next == nextGrid) {
+                check(next, "on the plain tick's beat");
+                nextGrid += PlainTickReference::kInterval;
+            }
             if (QTest::currentTestFailed())
                 return;
         }
         // Woken only when a text changes: once a second with the seconds shown, once a minute
-        // of either line without, and once after each event at most.
-        const int needed = reference.changesBetween(0, machine.machineMs) + events;
+        // of either line without, once after each event at most, and once more for each time
+        // the timer came early.
+        const int needed = reference.changesBetween(0, machine.machineMs) + events + earlyWakes;
         QVERIFY2(wakeUps <= needed, qPrintable(QStringLiteral("%1: woke %2 times in %3 ms, "
                                                               "the texts needed %4")
                                                    .arg(where)

@@ -81,6 +81,8 @@ private slots:
     void minimizedWindow_isBroughtBack_data();
     void minimizedWindow_isBroughtBack();
     void windowManagerCloseIsRefused();
+    void raisedFrame_drawnOnEverySide();
+    void clockLines_partialRepaintsLeaveAWholePaint_data();
     void clockLines_partialRepaintsLeaveAWholePaint();
     void optionsWindow_opensOnWorldTabAndKeepsState();
     void exitRemovesTheIcon();
@@ -556,14 +558,68 @@ void TestClockWindow::minimizedWindow_isBroughtBack() {
     QVERIFY(w->isVisible());
 }
 
-// The clock ticking on the screen, second by second and across a seconds switch, both lines
-// shown: after each tick's partial repaints the window holds what a whole repaint draws. Run
-// at every scale a desktop offers (tests/shell/CMakeLists.txt): at 1.5 the repainted cells
-// grow to whole device pixels, over the boxes' borders.
-void TestClockWindow::clockLines_partialRepaintsLeaveAWholePaint() {
+// The window's raised dialog frame: a light and a shadow line outside, a midlight and a dark
+// one inside them, then a line of the button face.
+void TestClockWindow::raisedFrame_drawnOnEverySide() {
     Fixture f(1165);
     shell::FrmMain *w = f.main();
     QVERIFY(QTest::qWaitForWindowExposed(w));
+    if (w->devicePixelRatio() != 1)
+        QSKIP("at other scales the bevel's lines are one device pixel wide");
+    const QImage shown = w->grab().toImage();
+    QCOMPARE(shown.size(), w->size() * w->devicePixelRatio());
+    const QPalette &pal = w->palette();
+    const int right = w->width() - 1;
+    const int bottom = w->height() - 1;
+    const int midX = w->width() / 2;
+    const int midY = w->height() / 2;
+    const struct {
+        QPoint at;
+        QPalette::ColorRole role;
+    } expected[] = {
+        {{0, midY}, QPalette::Light},          {{midX, 0}, QPalette::Light},
+        {{right, midY}, QPalette::Shadow},     {{midX, bottom}, QPalette::Shadow},
+        {{1, midY}, QPalette::Midlight},       {{midX, 1}, QPalette::Midlight},
+        {{right - 1, midY}, QPalette::Dark},   {{midX, bottom - 1}, QPalette::Dark},
+        {{2, midY}, QPalette::Button},         {{midX, 2}, QPalette::Button},
+        {{right - 2, midY}, QPalette::Button}, {{midX, bottom - 2}, QPalette::Button},
+    };
+    for (const auto &e : expected) {
+        // The device pixel under the middle of the logical one.
+        const qreal r = w->devicePixelRatio();
+        const QPoint device(int((e.at.x() + 0.5) * r), int((e.at.y() + 0.5) * r));
+        QVERIFY2(shown.pixel(device) == pal.color(e.role).rgb(),
+                 qPrintable(QStringLiteral("pixel %1,%2 is %3, the frame's %4")
+                                .arg(e.at.x())
+                                .arg(e.at.y())
+                                .arg(shown.pixelColor(device).name(), pal.color(e.role).name())));
+    }
+}
+
+void TestClockWindow::clockLines_partialRepaintsLeaveAWholePaint_data() {
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("plain") << false;
+    QTest::newRow("under a picture") << true;
+}
+
+// The clock ticking on the screen, second by second and across a seconds switch, both lines
+// shown: after each tick's partial repaints the window holds what a whole repaint draws. Run
+// at every scale a desktop offers (tests/shell/CMakeLists.txt): at 1.5 the repainted cells
+// grow to whole device pixels, over the boxes' borders. Under a background picture the
+// picture shows again where the old digits were.
+void TestClockWindow::clockLines_partialRepaintsLeaveAWholePaint() {
+    QFETCH(bool, picture);
+    Fixture f(1165);
+    shell::FrmMain *w = f.main();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    if (picture) {
+        QImage image(w->size(), QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x + y) * 5 % 256));
+        }
+        w->setPicture(QPixmap::fromImage(image));
+    }
     f.pick(kNewfoundland);
     f.option()->show();
     auto settle = [] {
