@@ -112,7 +112,7 @@ ClockLineLabel::ClockLineLabel(QWidget *parent) : QLabel(parent) {}
 
 // Every pixel a glyph with this outline box, drawn at pen, may touch.
 QRect ClockLineLabel::inkBox(const QRectF &outline, const QPointF &pen) const {
-    return outline.translated(pen).toAlignedRect().adjusted(-m_spill, -m_spill, m_spill, m_spill);
+    return outline.translated(pen).toAlignedRect().adjusted(-m_spill, -m_spillY, m_spill, m_spillY);
 }
 
 ClockLineLabel::Basis ClockLineLabel::basis() const {
@@ -157,6 +157,10 @@ void ClockLineLabel::learnDigits() {
         m_digitInk[d] = raw.boundingRect(glyph);
     }
     m_spill = measureSpill(raw, m_digitGlyphs, m_digitsRatio);
+    // Up and down, as at scale 1: a box grown into the frame's row at scale 1.25 repaints a
+    // device row where a glyph's faintest top pixel is drawn otherwise than a plain label draws
+    // it, while a new second never reaches it.
+    m_spillY = measureSpill(raw, m_digitGlyphs, 1);
     m_digitsSwap = true;
 }
 

@@ -71,7 +71,8 @@ private:
     bool m_digitsSwap = false;
     std::array<quint32, 10> m_digitGlyphs{};
     std::array<QRectF, 10> m_digitInk{}; // each digit's outline box, from its pen position
-    int m_spill = 1; // logical pixels drawn past an outline's box, at the device pixel ratio
+    int m_spill = 1;  // logical pixels drawn past an outline's box sideways, at the device's scale
+    int m_spillY = 1; // and up and down
 };
 
 } // namespace horlane::shell

@@ -53,6 +53,14 @@ struct Pair {
     // pixels, at 1.5 every two.
     static constexpr int kShifts = 4;
     QPoint home;
+    // How many places differ by a fraction of a device pixel: 4 at scale 1.25, 1 at 2.
+    int phases() const {
+        const qreal scale = cellsWindow.devicePixelRatio();
+        int n = 1;
+        while (n < kShifts && std::abs(scale * n - std::round(scale * n)) > 1e-9)
+            ++n;
+        return n;
+    }
     void shift(int by) {
         cells->move(home + QPoint(by, by));
         plain->move(home + QPoint(by, by));
@@ -140,6 +148,7 @@ private slots:
     void repaintsOnlyChangedCells();
     void textIsTheLabelsOwn();
     void otherChanges_drawnWhole();
+    void everyDigitIntoEveryOther();
     void stripsBesideEveryGlyph();
     void sameAsAPlainLabel_randomSequences();
 };
@@ -211,6 +220,54 @@ void TestClockLineLabel::drawsWhatAPlainLabelDraws() {
     QVERIFY(checked >= 40);
 }
 
+// Every digit of the day and the time turned into every other digit, one cell at a time as the
+// seconds turn, with the label at each fraction of a device pixel its place can have: where a
+// narrower glyph replaces a wider one, the old one's ink must go.
+void TestClockLineLabel::everyDigitIntoEveryOther() {
+    shell::FrmMain form;
+    Pair pair(form.lblDateShow);
+    QVERIFY(pair.show());
+    QElapsedTimer took;
+    took.start();
+    // A walk through all 90 ordered pairs of distinct digits, each once (an Euler circuit).
+    QString walk;
+    {
+        std::array<int, 10> next{};
+        QList<int> stack = {0};
+        while (!stack.isEmpty()) {
+            const int d = stack.last();
+            if (next[d] < 10 && next[d] == d)
+                ++next[d];
+            if (next[d] < 10) {
+                stack << next[d]++;
+            } else {
+                walk.prepend(QChar(u'0' + d));
+                stack.removeLast();
+            }
+        }
+    }
+    QCOMPARE(walk.size(), 91);
+    const QString base = clockText(3600 * 9 + 5 * 60 + 3);
+    int steps = 0;
+    for (int by = 0; by < pair.phases(); ++by) {
+        pair.shift(by);
+        // The day's and the time's digits, those that change while the clock runs.
+        for (qsizetype i = base.indexOf(u' ') - 2; i < base.size(); ++i) {
+            if (!base[i].isDigit())
+                continue;
+            QString t = base;
+            for (QChar d : std::as_const(walk)) {
+                t[i] = d;
+                pair.setText(t);
+                ++steps;
+                if (!pair.same())
+                    QFAIL(qPrintable(QStringLiteral("%1 moved by %2").arg(t).arg(by)));
+            }
+        }
+    }
+    qInfo("%d changes compared in %lld ms", steps, took.elapsed());
+}
+
 // Every column and every row of the label repainted alone, after each text, with the label at
 // each fraction of a device pixel its place can have. Rounded out to whole device pixels, a
 // strip's edge reaches into the glyph beside it, which must then be drawn again.
@@ -224,7 +281,7 @@ void TestClockLineLabel::stripsBesideEveryGlyph() {
         QStringLiteral("2000/06/01 09:05:03"), QStringLiteral("8888/88/88 88:88:88"),
         QStringLiteral("7531/97/53 19:75:31"), QStringLiteral("4620/48/26 04:62:04")};
     int strips = 0;
-    for (int by = 0; by < Pair::kShifts; ++by) {
+    for (int by = 0; by < pair.phases(); ++by) {
         pair.shift(by);
         for (const QString &t : texts) {
             pair.setText(t);
