@@ -57,42 +57,55 @@ bool glyphsOf(const QTextLayout &layout, qsizetype length, std::vector<quint32> 
     return true;
 }
 
-// How far a drawn glyph's pixels reach past its outline's box (antialiasing, colour filters),
-// found by drawing each glyph at a few fractional places.
-int measureSpill(const QRawFont &raw, const std::array<quint32, 10> &glyphs) {
+// How far a drawn glyph's pixels reach past its outline's box (antialiasing, colour filters,
+// hinting at the device's pixel size), in logical pixels at device pixel ratio `dpr`, found by
+// drawing each glyph at a few fractional places. At a fractional ratio one pixel more: a
+// repaint of a logical box rounds to the nearest device pixels, which may leave out the device
+// pixel the box's edge cuts, and any ink in it with it.
+int measureSpill(const QRawFont &raw, const std::array<quint32, 10> &glyphs, qreal dpr) {
     int spill = 0;
     for (quint32 glyph : glyphs) {
         const QRectF outline = raw.boundingRect(glyph);
         for (qreal fraction : {0.0, 0.25, 0.5, 0.75}) {
-            constexpr int kPad = 8;
-            QImage image(int(outline.width()) + 2 * kPad + 2, int(outline.height()) + 2 * kPad + 2,
-                         QImage::Format_RGB32);
-            image.fill(Qt::white);
-            const QPointF pen(kPad + fraction - outline.left(), kPad - outline.top());
-            {
-                QPainter p(&image);
-                p.setPen(Qt::black);
-                QGlyphRun run;
-                run.setRawFont(raw);
-                run.setGlyphIndexes({glyph});
-                run.setPositions({pen});
-                p.drawGlyphRun(QPointF(0, 0), run);
-            }
-            QRect drawn;
-            for (int y = 0; y < image.height(); ++y) {
-                const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-                for (int x = 0; x < image.width(); ++x) {
-                    if (line[x] != qRgb(255, 255, 255))
-                        drawn |= QRect(x, y, 1, 1);
+            for (qreal rise : {0.0, 0.25, 0.5, 0.75}) {
+                constexpr int kPad = 8;
+                const QSizeF logical(int(outline.width()) + 2 * kPad + 2,
+                                     int(outline.height()) + 2 * kPad + 2);
+                QImage image((logical * dpr).toSize(), QImage::Format_RGB32);
+                image.setDevicePixelRatio(dpr);
+                image.fill(Qt::white);
+                const QPointF pen(kPad + fraction - outline.left(), kPad + rise - outline.top());
+                {
+                    QPainter p(&image);
+                    p.setPen(Qt::black);
+                    QGlyphRun run;
+                    run.setRawFont(raw);
+                    run.setGlyphIndexes({glyph});
+                    run.setPositions({pen});
+                    p.drawGlyphRun(QPointF(0, 0), run);
                 }
+                QRect drawn;
+                for (int y = 0; y < image.height(); ++y) {
+                    const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+                    for (int x = 0; x < image.width(); ++x) {
+                        if (line[x] != qRgb(255, 255, 255))
+                            drawn |= QRect(x, y, 1, 1);
+                    }
+                }
+                if (drawn.isNull())
+                    continue;
+                // The logical pixels the drawn device pixels reach into.
+                const QRect reach(
+                    QPoint(int(std::floor(drawn.left() / dpr)), int(std::floor(drawn.top() / dpr))),
+                    QPoint(int(std::ceil((drawn.right() + 1) / dpr)) - 1,
+                           int(std::ceil((drawn.bottom() + 1) / dpr)) - 1));
+                const QRect box = outline.translated(pen).toAlignedRect();
+                spill = std::max({spill, box.left() - reach.left(), reach.right() - box.right(),
+                                  box.top() - reach.top(), reach.bottom() - box.bottom()});
             }
-            const QRect box = outline.translated(pen).toAlignedRect();
-            if (!drawn.isNull())
-                spill = std::max({spill, box.left() - drawn.left(), drawn.right() - box.right(),
-                                  box.top() - drawn.top(), drawn.bottom() - box.bottom()});
         }
     }
-    return spill;
+    return spill + (dpr == std::floor(dpr) ? 0 : 1);
 }
 
 } // namespace
@@ -101,11 +114,11 @@ ClockLineLabel::ClockLineLabel(QWidget *parent) : QLabel(parent) {}
 
 // Every pixel a glyph with this outline box, drawn at pen, may touch.
 QRect ClockLineLabel::inkBox(const QRectF &outline, const QPointF &pen) const {
-    return outline.translated(pen).toAlignedRect().adjusted(-m_spill, -m_spill, m_spill, m_spill);
+    return outline.translated(pen).toAlignedRect().adjusted(-m_spill, -m_spillY, m_spill, m_spillY);
 }
 
 ClockLineLabel::Basis ClockLineLabel::basis() const {
-    return {font(), contentsRect(), alignment(), margin()};
+    return {font(), contentsRect(), alignment(), margin(), devicePixelRatio()};
 }
 
 // Once per font: can any digit take any digit's place, in any neighbourhood a clock line has,
@@ -113,6 +126,7 @@ ClockLineLabel::Basis ClockLineLabel::basis() const {
 // advance (no kerning, no contextual forms) and the ten digits share one advance.
 void ClockLineLabel::learnDigits() {
     m_digitsFont = font();
+    m_digitsRatio = devicePixelRatio();
     m_digitsSwap = false;
     QString alphabet = QStringLiteral("0123456789") + text::text(kSeparators);
     QString probe;
@@ -144,7 +158,11 @@ void ClockLineLabel::learnDigits() {
         m_digitGlyphs[d] = glyph;
         m_digitInk[d] = raw.boundingRect(glyph);
     }
-    m_spill = measureSpill(raw, m_digitGlyphs);
+    m_spill = measureSpill(raw, m_digitGlyphs, m_digitsRatio);
+    // Up and down, as at scale 1: a box grown into the frame's row at scale 1.25 repaints a
+    // device row where a glyph's faintest top pixel is drawn otherwise than a plain label draws
+    // it, while a new second never reaches it.
+    m_spillY = measureSpill(raw, m_digitGlyphs, 1);
     m_digitsSwap = true;
 }
 
@@ -160,7 +178,7 @@ bool ClockLineLabel::layOut() {
         textFormat() == Qt::PlainText || (textFormat() == Qt::AutoText && !Qt::mightBeRichText(t));
     if (t.isEmpty() || !plain || wordWrap() || !isEnabled() || buddy() != nullptr)
         return false;
-    if (m_digitsFont != font())
+    if (m_digitsFont != font() || m_digitsRatio != devicePixelRatio())
         learnDigits();
     if (!m_digitsSwap)
         return false;

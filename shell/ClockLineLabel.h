@@ -46,6 +46,7 @@ private:
         QRect contents;
         Qt::Alignment alignment;
         int margin = 0;
+        qreal ratio = 1; // device pixels to a logical one
         bool operator==(const Basis &) const = default;
     };
 
@@ -66,10 +67,12 @@ private:
 
     // Per font: the digits' glyphs, and whether any digit may stand in any digit's cell.
     QFont m_digitsFont;
+    qreal m_digitsRatio = 0;
     bool m_digitsSwap = false;
     std::array<quint32, 10> m_digitGlyphs{};
     std::array<QRectF, 10> m_digitInk{}; // each digit's outline box, from its pen position
-    int m_spill = 1;                     // pixels drawn past an outline's box
+    int m_spill = 1;  // logical pixels drawn past an outline's box sideways, at the device's scale
+    int m_spillY = 1; // and up and down
 };
 
 } // namespace horlane::shell

@@ -2,6 +2,8 @@
 // the sound device is given, and that any file costs only a small read at a time.
 #include "platform/WavStream.h"
 
+#include "SeededRuns.h"
+
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
@@ -314,14 +316,9 @@ private slots:
     // Random files against Qt's own decoder, which read the whole file at once: the same
     // format and the same samples, whatever sizes the device asks for.
     void sameAsWholeDecode() {
-        const quint32 seed = qEnvironmentVariableIsSet("HORLANE_TEST_SEED")
-                                 ? quint32(qEnvironmentVariableIntValue("HORLANE_TEST_SEED"))
-                                 : QRandomGenerator::global()->generate();
-        const int runs = qEnvironmentVariableIsSet("HORLANE_TEST_RUNS")
-                             ? qEnvironmentVariableIntValue("HORLANE_TEST_RUNS")
-                             : 300;
-        qInfo("seed %u (HORLANE_TEST_SEED=%u replays it)", seed, seed);
-        QRandomGenerator random(seed);
+        const SeededRuns seeded = seededRuns(300);
+        const int runs = seeded.runs;
+        QRandomGenerator random = seeded.generator();
         for (int run = 0; run < runs; ++run) {
             const int bits = random.bounded(2) ? 16 : 8;
             const int channels = random.bounded(1, 3);

@@ -7,9 +7,11 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QElapsedTimer>
+#include <QGlyphRun>
 #include <QPaintEvent>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QTextLayout>
 
 using namespace horlane;
 
@@ -38,11 +40,32 @@ struct Pair {
         }
         for (QWidget *w : {&cellsWindow, &plainWindow}) {
             w->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-            w->setFixedSize(model->geometry().right() + 4, model->geometry().bottom() + 4);
+            w->setFixedSize(model->geometry().right() + 4 + kShifts,
+                            model->geometry().bottom() + 4 + kShifts);
         }
         cellsWindow.move(0, 0);
         plainWindow.move(0, 200);
         cells->installEventFilter(new PaintSpy(this, cells));
+        home = model->geometry().topLeft();
+    }
+    // The labels moved right and down by a few pixels, so their glyphs' edges fall on other
+    // fractions of a device pixel: at scale 1.25 or 1.75 the fractions repeat every four
+    // pixels, at 1.5 every two.
+    static constexpr int kShifts = 4;
+    QPoint home;
+    // How many places differ by a fraction of a device pixel: 4 at scale 1.25, 1 at 2.
+    int phases() const {
+        const qreal scale = cellsWindow.devicePixelRatio();
+        int n = 1;
+        while (n < kShifts && std::abs(scale * n - std::round(scale * n)) > 1e-9)
+            ++n;
+        return n;
+    }
+    void shift(int by) {
+        cells->move(home + QPoint(by, by));
+        plain->move(home + QPoint(by, by));
+        QApplication::processEvents();
+        QApplication::processEvents();
     }
     bool show() {
         cellsWindow.show();
@@ -120,13 +143,31 @@ QString clockText(int second, bool withSeconds = true) {
 class TestClockLineLabel : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { shell::installUiFont(); }
+    void initTestCase();
     void drawsWhatAPlainLabelDraws();
     void repaintsOnlyChangedCells();
     void textIsTheLabelsOwn();
     void otherChanges_drawnWhole();
+    void everyDigitIntoEveryOther();
+    void stripsBesideEveryGlyph();
     void sameAsAPlainLabel_randomSequences();
 };
+
+// HORLANE_TEST_FONT names the family the clock lines must be drawn in, when a private font
+// configuration offers only that one.
+void TestClockLineLabel::initTestCase() {
+    shell::installUiFont();
+    const QString expected = qEnvironmentVariable("HORLANE_TEST_FONT");
+    if (!expected.isEmpty()) {
+        shell::FrmMain form;
+        QTextLayout layout(QStringLiteral("2000/06/01 09:05:03"), form.lblDateShow->font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        for (const QGlyphRun &run : layout.glyphRuns())
+            QCOMPARE(run.rawFont().familyName(), expected);
+    }
+}
 
 // Second by second over a minute and an hour's turn, every digit in every place, a switch of
 // the seconds on and off, and a width the window changes: always the plain label's pixels.
@@ -164,7 +205,109 @@ void TestClockLineLabel::drawsWhatAPlainLabelDraws() {
     QApplication::processEvents();
     pair.setText(clockText(3600 * 8));
     QVERIFY(pair.same());
-    QVERIFY(checked >= 30);
+    // Too narrow for its line, as when a wider font stands in: the line is cut off at the
+    // frame, wherever the cut falls in a glyph.
+    const int full = pair.cells->width();
+    for (int width = full - 20; width > full / 3; width -= 9) {
+        for (QLabel *l : {static_cast<QLabel *>(pair.cells), pair.plain})
+            l->resize(width, l->height());
+        QApplication::processEvents();
+        QVERIFY2(pair.same(), qPrintable(QString::number(width)));
+        pair.setText(clockText(3600 * 8 + 61 + width));
+        QVERIFY2(pair.same(), qPrintable(QString::number(width)));
+        ++checked;
+    }
+    QVERIFY(checked >= 40);
+}
+
+// Every digit of the day and the time turned into every other digit, one cell at a time as the
+// seconds turn, with the label at each fraction of a device pixel its place can have: where a
+// narrower glyph replaces a wider one, the old one's ink must go.
+void TestClockLineLabel::everyDigitIntoEveryOther() {
+    shell::FrmMain form;
+    Pair pair(form.lblDateShow);
+    QVERIFY(pair.show());
+    QElapsedTimer took;
+    took.start();
+    // A walk through all 90 ordered pairs of distinct digits, each once (an Euler circuit).
+    QString walk;
+    {
+        std::array<int, 10> next{};
+        QList<int> stack = {0};
+        while (!stack.isEmpty()) {
+            const int d = stack.last();
+            if (next[d] < 10 && next[d] == d)
+                ++next[d];
+            if (next[d] < 10) {
+                stack << next[d]++;
+            } else {
+                walk.prepend(QChar(u'0' + d));
+                stack.removeLast();
+            }
+        }
+    }
+    QCOMPARE(walk.size(), 91);
+    const QString base = clockText(3600 * 9 + 5 * 60 + 3);
+    int steps = 0;
+    for (int by = 0; by < pair.phases(); ++by) {
+        pair.shift(by);
+        // The day's and the time's digits, those that change while the clock runs.
+        for (qsizetype i = base.indexOf(u' ') - 2; i < base.size(); ++i) {
+            if (!base[i].isDigit())
+                continue;
+            QString t = base;
+            for (QChar d : std::as_const(walk)) {
+                t[i] = d;
+                pair.setText(t);
+                ++steps;
+                if (!pair.same())
+                    QFAIL(qPrintable(QStringLiteral("%1 moved by %2").arg(t).arg(by)));
+            }
+        }
+    }
+    qInfo("%d changes compared in %lld ms", steps, took.elapsed());
+}
+
+// Every column and every row of the label repainted alone, after each text, with the label at
+// each fraction of a device pixel its place can have. Rounded out to whole device pixels, a
+// strip's edge reaches into the glyph beside it, which must then be drawn again.
+void TestClockLineLabel::stripsBesideEveryGlyph() {
+    shell::FrmMain form;
+    Pair pair(form.lblDateShow);
+    QVERIFY(pair.show());
+    QElapsedTimer took;
+    took.start();
+    const QStringList texts = {
+        QStringLiteral("2000/06/01 09:05:03"), QStringLiteral("8888/88/88 88:88:88"),
+        QStringLiteral("7531/97/53 19:75:31"), QStringLiteral("4620/48/26 04:62:04")};
+    int strips = 0;
+    for (int by = 0; by < pair.phases(); ++by) {
+        pair.shift(by);
+        for (const QString &t : texts) {
+            pair.setText(t);
+            QVERIFY(pair.same());
+            const QRect all = pair.cells->rect();
+            QList<QRect> parts;
+            for (int x = 0; x < all.width(); ++x)
+                parts << QRect(x, 0, 1, all.height());
+            for (int y = 0; y < all.height(); ++y)
+                parts << QRect(0, y, all.width(), 1);
+            for (const QRect &part : std::as_const(parts)) {
+                pair.repaintPart(part);
+                ++strips;
+                if (!pair.same()) {
+                    QFAIL(qPrintable(QStringLiteral("%1 moved by %2: after repainting %3,%4 %5x%6")
+                                         .arg(t)
+                                         .arg(by)
+                                         .arg(part.x())
+                                         .arg(part.y())
+                                         .arg(part.width())
+                                         .arg(part.height())));
+                }
+            }
+        }
+    }
+    qInfo("%d strips compared in %lld ms", strips, took.elapsed());
 }
 
 // A new second repaints its cells and nothing else: not the frame, not the date.
@@ -243,6 +386,8 @@ void TestClockLineLabel::sameAsAPlainLabel_randomSequences() {
     QVERIFY(pair.show());
 
     for (int script = 0; script < scripts; ++script) {
+        const int by = int(rng.bounded(Pair::kShifts));
+        pair.shift(by);
         qint64 second = qint64(rng.bounded(24 * 3600)) + qint64(rng.bounded(5000)) * 86400;
         bool withSeconds = rng.bounded(2);
         auto text = [&] {
@@ -320,11 +465,13 @@ void TestClockLineLabel::sameAsAPlainLabel_randomSequences() {
             }
             ++steps;
             if (!pair.same()) {
-                QFAIL(qPrintable(QStringLiteral("seed %1, script %2, scale %3: after %4")
-                                     .arg(seed)
-                                     .arg(script)
-                                     .arg(scale)
-                                     .arg(shown.join(QStringLiteral(", ")))));
+                QFAIL(
+                    qPrintable(QStringLiteral("seed %1, script %2, scale %3, moved by %4: after %5")
+                                   .arg(seed)
+                                   .arg(script)
+                                   .arg(scale)
+                                   .arg(by)
+                                   .arg(shown.join(QStringLiteral(", ")))));
             }
         }
     }
