@@ -69,23 +69,7 @@ command_of() {
   esac
 }
 
-# Map events on the root window arrive as xev lines, read as they come: no polling delay.
-coproc XEV { exec stdbuf -oL xev -root -event substructure; }
-PIDS+=("$XEV_PID")
-drain_events() { while read -r -t 0.05 _ <&"${XEV[0]}"; do :; done; }
-xev_ready() {
-  local line probe
-  xlogo -geometry 20x20 >/dev/null 2>&1 &
-  probe=$!
-  while read -r -t 1 line <&"${XEV[0]}"; do
-    [[ $line == MapNotify* ]] && break
-  done
-  kill "$probe"
-  wait "$probe" 2>/dev/null
-  [[ $line == MapNotify* ]]
-}
-wait_for 20 "xev to listen" xev_ready
-drain_events
+source "$(dirname "$0")/map_events.sh"
 
 # launch VARIANT [PREFIX...]: starts the variant (behind PREFIX, e.g. nice or valgrind) and
 # waits until one of its windows is mapped: APP_PID, APP_WIN, and START_MS from start to map.
