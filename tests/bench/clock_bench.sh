@@ -88,29 +88,12 @@ source "$(dirname "$0")/map_events.sh"
 # launch VARIANT [PREFIX...]: starts the variant (behind PREFIX, e.g. nice or valgrind) and
 # waits until one of its windows is mapped; APP_PID, and START_MS from start to the map.
 launch() {
-  local variant=$1 t0 line win="" deadline
+  local variant=$1
   shift
   write_ini "$variant"
-  drain_events
-  t0=$EPOCHREALTIME
   # shellcheck disable=SC2046
-  (cd "$app" && exec "$@" $(command_of "$variant")) >"$WORK/$variant.log" 2>&1 &
-  APP_PID=$!
-  PIDS+=("$APP_PID")
-  deadline=$((SECONDS + 120))
-  # Under callgrind a start takes seconds without a single event.
-  while ((SECONDS < deadline)); do
-    read -r -t 1 line <&"${XEV[0]}" || continue
-    # "event 0x..., window 0x..., override NO" follows each "MapNotify event" line.
-    if [[ $line == "event "*", window "*", override NO" ]]; then
-      START_MS=$(awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN {printf "%.1f", (b - a) * 1000}')
-      win=${line#*window }
-      win=${win%%,*}
-      break
-    fi
-  done
-  [[ -n $win ]] || fail "$variant mapped no window (log: $(tail -3 "$WORK/$variant.log"))"
-  [[ $(xdotool getwindowpid "$win") == "$APP_PID" ]] || fail "window $win is not $variant's"
+  start_mapped "$variant" "$@" $(command_of "$variant")
+  [[ $(xdotool getwindowpid "$APP_WIN") == "$APP_PID" ]] || fail "window $APP_WIN is not $variant's"
 }
 
 # Ends the program; the shell's word on how it ended is of no interest here.
